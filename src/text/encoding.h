@@ -1,0 +1,40 @@
+#pragma once
+// Conversions between the program's code page 936 text, UTF-8 and UTF-16LE,
+// and percent-encoding of keywords. None of them fails: bytes that are invalid
+// in the source encoding become U+FFFD on the way to Unicode, and characters
+// the target lacks become "?", the rest of the text always survives.
+
+#include <string>
+#include <string_view>
+
+#include "text/gbk_text.h"
+
+namespace quenlit {
+
+// The code page numbers the program speaks of. "The system's ANSI code page"
+// (0) is code page 936 on this system, by definition.
+inline constexpr int kCodePageSystem = 0;
+inline constexpr int kCodePage936 = 936;
+inline constexpr int kCodePageUtf8 = 65001;
+
+// Each byte of `text` (or of its UTF-8 form with `toUtf8`) as "%" and two
+// upper-case hex digits; with `keepUnreserved`, A-Z a-z 0-9 "-" "." stay as
+// they are. The empty text gives the empty text.
+Text UrlEncode(std::string_view text, bool keepUnreserved = false, bool toUtf8 = false);
+
+// Code page 936 text to UTF-8 bytes (no terminating zero in the result).
+std::string AnsiToUtf8(std::string_view text);
+
+// UTF-8 bytes to code page 936 text. Linear, with a fast path for ASCII runs.
+Text Utf8ToAnsi(std::string_view utf8);
+
+// Text in `codePage` (936, 0 or 65001) to UTF-16LE bytes ending with one zero
+// unit (two zero bytes); the empty text gives just the zero unit. Conversion
+// stops at the first zero byte of `text`.
+Bytes TextToWide(std::string_view text, int codePage = kCodePageUtf8);
+
+// UTF-16LE bytes (up to their first zero unit; an odd last byte is ignored) to
+// text in `codePage` (936, 0 or 65001). Unpaired surrogates become "?".
+Text WideToText(std::string_view wide, int codePage = kCodePageSystem);
+
+}  // namespace quenlit

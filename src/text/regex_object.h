@@ -1,0 +1,66 @@
+#pragma once
+// The pattern object of the extraction stages, the charset detection and the
+// suggestion parser: one Create compiles a pattern and runs it over a subject;
+// the other calls read what that run found. Patterns use a JavaScript-like
+// dialect ("." never matches a line feed, a "{" that starts no quantifier is a
+// literal, lazy quantifiers, \w \d \s \b ASCII-only) and match characters of the
+// code page 936 subject, not bytes.
+//
+// Indices are 1-based. Reads out of range give "" (or 0); nothing throws.
+// One object is used on one thread at a time.
+
+#include <memory>
+#include <string_view>
+
+#include "text/gbk_text.h"
+
+namespace quenlit {
+
+class RegexObject {
+ public:
+  RegexObject();
+  ~RegexObject();
+  RegexObject(const RegexObject&);  // shares the compiled pattern and the matches
+  RegexObject& operator=(const RegexObject&);
+  RegexObject(RegexObject&&) noexcept;
+  RegexObject& operator=(RegexObject&&) noexcept;
+
+  // Compiles `pattern` (with "#引号" turned into a double quote when
+  // `quoteMarker`) and finds its matches in `subject`: every match when
+  // `global`, else the first. Letter case is ignored unless `caseSensitive`;
+  // `multiline` lets "^" and "$" match at line feeds. Returns false, with no
+  // matches, when the pattern is rejected or the run exceeds the engine's
+  // match limits (a hostile pattern or page), true otherwise (also with 0 matches).
+  bool Create(std::string_view pattern, std::string_view subject, bool caseSensitive = false,
+              bool multiline = true, bool global = true, bool quoteMarker = false);
+
+  // The pattern of the last Create, after the quote marker step; "" before.
+  Text GetPattern() const;
+
+  // The subject with the matches replaced. `replacement` understands $1..$99,
+  // $&, $`, $' and $$; other "$" stay literal.
+  Text Replace(std::string_view replacement) const;
+
+  int MatchCount() const;
+
+  // Text of match `index`; with `position`, also its 0-based byte offset in
+  // the subject, found as the original object found it (-2 when not found).
+  Text MatchText(int index, long* position = nullptr) const;
+
+  // Text of group `subIndex` of match `matchIndex`; "" for a group that took
+  // no part in the match.
+  Text SubMatchText(int matchIndex, int subIndex, long* position = nullptr) const;
+
+  // Cheap read of a group: a view into the subject kept by this object, valid
+  // until the next Create or destruction. Empty when out of range.
+  std::string_view SubMatchView(int matchIndex, int subIndex) const;
+
+  // Number of groups of the first match; 0 when there is no match.
+  int SubMatchCount() const;
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace quenlit
