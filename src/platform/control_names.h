@@ -6,8 +6,6 @@
 
 namespace quenlit::names {
 
-inline constexpr std::string_view kWindow = "Quenlit";
-
 inline constexpr std::string_view kTopBar = "外形框2";
 inline constexpr std::string_view kSourceCombo = "组合框1";
 inline constexpr std::string_view kKeywordBox = "编辑框1";
