@@ -22,19 +22,23 @@ inline constexpr int kCodePageUtf8 = 65001;
 // they are. The empty text gives the empty text.
 Text UrlEncode(std::string_view text, bool keepUnreserved = false, bool toUtf8 = false);
 
-// Code page 936 text to UTF-8 bytes (no terminating zero in the result).
+// Code page 936 text to UTF-8 bytes (no terminating zero in the result). All of
+// `text` is converted; a zero byte is carried over like any ASCII byte.
 std::string AnsiToUtf8(std::string_view text);
 
-// UTF-8 bytes to code page 936 text. Linear, with a fast path for ASCII runs.
+// UTF-8 bytes to code page 936 text, all of them, as AnsiToUtf8. Each invalid
+// sequence (its longest valid-looking prefix) and each character the code page
+// lacks becomes one "?". Linear, with a fast path for ASCII runs.
 Text Utf8ToAnsi(std::string_view utf8);
 
 // Text in `codePage` (936, 0 or 65001) to UTF-16LE bytes ending with one zero
-// unit (two zero bytes); the empty text gives just the zero unit. Conversion
-// stops at the first zero byte of `text`.
+// unit (two zero bytes); the empty text, or another code page, gives just the
+// zero unit. Conversion stops at the first zero byte of `text`.
 Bytes TextToWide(std::string_view text, int codePage = kCodePageUtf8);
 
 // UTF-16LE bytes (up to their first zero unit; an odd last byte is ignored) to
-// text in `codePage` (936, 0 or 65001). Unpaired surrogates become "?".
+// text in `codePage` (936, 0 or 65001; another code page gives ""). Unpaired
+// surrogates become "?" in code page 936 and U+FFFD in UTF-8.
 Text WideToText(std::string_view wide, int codePage = kCodePageSystem);
 
 }  // namespace quenlit

@@ -11,11 +11,13 @@
 
 namespace quenlit {
 
-using Text = std::string;       // code page 936 bytes
-using Bytes = std::string;      // raw bytes, e.g. a response body
+using Text = std::string;             // code page 936 bytes
+using Bytes = std::string;            // raw bytes, e.g. a response body
 using TextArray = std::vector<Text>;  // the program's 1-based arrays, stored 0-based
 
-inline constexpr bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+inline constexpr bool IsLeadByte(unsigned char c) {
+  return c >= 0x81 && c <= 0xFE;
+}
 
 // Element k (1-based) of `array`, or the empty text when k is out of range.
 const Text& ElementAt(const TextArray& array, long k);

@@ -49,7 +49,9 @@ TEST(GbkText, Find) {
        "\xD6\xD0",
        "\xD6\xD0", 2, false, 4},
       {"trail bytes compare exactly ignoring case", "\x81\x61", "\x81\x41", 1, true, -1},
-      {"chinese with ascii ignoring case", "x\xD6\xD0" "Ab",
+      {"chinese with ascii ignoring case",
+       "x\xD6\xD0"
+       "Ab",
        "\xD6\xD0"
        "aB",
        1, true, 2},

@@ -1,0 +1,40 @@
+#pragma once
+// The one code page 936 to UTF-8 conversion loop, shared by AnsiToUtf8 and the
+// pattern object (which also records where each character came from).
+
+#include <string>
+#include <string_view>
+
+#include "text/char_codec.h"
+
+namespace quenlit {
+
+// Appends `text` as UTF-8 to `out`. `sink` hears of every piece in order:
+// sink.AsciiRun(offset, length) for a run of ASCII bytes copied as they are, and
+// sink.Char(offset, length, utf8Length) for every other character (offset and
+// length in `text`).
+template <typename Sink>
+void AppendCp936AsUtf8(std::string_view text, std::string& out, Sink&& sink) {
+  const Cp936Table& table = Cp936Table::Get();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t run = AsciiRunLength(text.data() + i, text.size() - i);
+    if (run > 0) {
+      sink.AsciiRun(i, run);
+      out.append(text.data() + i, run);
+      i += run;
+    }
+    while (i < text.size() && bytes[i] >= 0x80) {
+      char16_t unit;
+      const std::size_t length = DecodeCp936(table, bytes + i, text.size() - i, unit);
+      char encoded[4];
+      const std::size_t utf8Length = EncodeUtf8(unit, encoded);
+      sink.Char(i, length, utf8Length);
+      out.append(encoded, utf8Length);
+      i += length;
+    }
+  }
+}
+
+}  // namespace quenlit

@@ -1,0 +1,203 @@
+#include "text/encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "escaped.h"
+
+namespace quenlit {
+namespace {
+
+using testing::Escaped;
+
+// Code page 936: "中" D6 D0, "文" CE C4, full-width space A1 A1, middle dot A1 A4,
+// euro sign 80. UTF-8: "中" E4 B8 AD, "文" E6 96 87, euro E2 82 AC.
+
+TEST(Encoding, UrlEncode) {
+  struct Row {
+    const char* name;
+    std::string text;
+    bool keepUnreserved, toUtf8;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"empty", "", true, true, ""},
+      {"every byte encoded", "abc", false, false, "%61%62%63"},
+      {"unreserved kept", "abc", true, false, "abc"},
+      {"dash and dot kept, slash and underscore not", "a-b.c/d_e", true, false, "a-b.c%2Fd%5Fe"},
+      {"other marks encoded", "~*+&= ", true, false, "%7E%2A%2B%26%3D%20"},
+      {"leading zero", "\t", false, false, "%09"},
+      {"upper-case digits", "\xD6\xD0", true, false, "%D6%D0"},
+      {"utf-8 of chinese",
+       "\xD6\xD0"
+       "a",
+       true, true, "%E4%B8%ADa"},
+      {"utf-8 without unreserved",
+       "\xD6\xD0"
+       "a",
+       false, true, "%E4%B8%AD%61"},
+      {"digits kept", "09AZaz", true, false, "09AZaz"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(UrlEncode(row.text, row.keepUnreserved, row.toUtf8), row.expected)
+        << row.name << ": UrlEncode(" << Escaped(row.text) << ", " << row.keepUnreserved << ", "
+        << row.toUtf8 << ")";
+  }
+}
+
+TEST(Encoding, AnsiToUtf8) {
+  struct Row {
+    const char* name;
+    std::string text, expected;
+  };
+  const Row rows[] = {
+      {"empty", "", ""},
+      {"ascii", "<a href=\"x\">", "<a href=\"x\">"},
+      {"chinese", "\xD6\xD0\xCE\xC4", "\xE4\xB8\xAD\xE6\x96\x87"},
+      {"euro sign takes three bytes", "\x80\x80\x80\x80",
+       "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"},
+      {"full-width space", "\xA1\xA1", "\xE3\x80\x80"},
+      {"middle dot", "\xA1\xA4", "\xC2\xB7"},
+      {"trail byte in ascii range", "\x81\x40", "\xE4\xB8\x82"},
+      {"lone lead byte at the end", "a\x81", "a\xEF\xBF\xBD"},
+      {"lead byte before markup", "\x81<b>", "\xEF\xBF\xBD<b>"},
+      {"unmapped pair with ascii trail keeps the ascii", "\xA1@x", "\xEF\xBF\xBD@x"},
+      {"unmapped pair",
+       "\xA2\xAB"
+       "x",
+       "\xEF\xBF\xBDx"},
+      {"byte FF",
+       "a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"zero byte carried over", std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(AnsiToUtf8(row.text), row.expected)
+        << row.name << ": AnsiToUtf8(" << Escaped(row.text) << ")";
+  }
+}
+
+TEST(Encoding, Utf8ToAnsi) {
+  struct Row {
+    const char* name;
+    std::string utf8, expected;
+  };
+  const Row rows[] = {
+      {"empty", "", ""},
+      {"ascii unchanged", "<div class=\"c-abstract\">x</div>", "<div class=\"c-abstract\">x</div>"},
+      {"chinese", "\xE4\xB8\xAD\xE6\x96\x87", "\xD6\xD0\xCE\xC4"},
+      {"euro sign", "\xE2\x82\xAC", "\x80"},
+      {"latin letter in the code page", "\xC4\x81", "\xA8\xA1"},
+      {"character the code page lacks",
+       "a\xED\x95\x9C"
+       "b",
+       "a?b"},
+      {"character beyond the BMP is one ?", "\xF0\x9F\x98\x80!", "?!"},
+      {"replacement character", "\xEF\xBF\xBD", "?"},
+      {"stray continuation byte",
+       "a\x80"
+       "b",
+       "a?b"},
+      {"invalid lead byte", "\xC0\xAF", "??"},
+      {"truncated at the end", "ab\xE4\xB8", "ab?"},
+      {"truncated before ascii", "\xE4\xB8<p>", "?<p>"},
+      {"encoded surrogate", "\xED\xA0\x80", "???"},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", "????"},
+      {"rest survives a bad byte",
+       "x\xFF\xE4\xB8\xAD"
+       "y",
+       "x?\xD6\xD0y"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(Utf8ToAnsi(row.utf8), row.expected)
+        << row.name << ": Utf8ToAnsi(" << Escaped(row.utf8) << ")";
+  }
+}
+
+TEST(Encoding, EveryDoubleByteCharacterRoundTrips) {
+  // A few codes share a character with another code, so the check is that the
+  // way back gives a code for the same character.
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
+      const std::string utf8 = AnsiToUtf8(code);
+      if (utf8.starts_with("\xEF\xBF\xBD")) continue;  // not a character
+      const std::string back = Utf8ToAnsi(utf8);
+      ASSERT_EQ(AnsiToUtf8(back), utf8)
+          << Escaped(code) << " -> " << Escaped(utf8) << " -> " << Escaped(back);
+    }
+  }
+}
+
+TEST(Encoding, MixedRunsOfEveryLengthRoundTrip) {
+  // Runs of ASCII and Chinese of every length cross the word-sized fast path at
+  // every alignment.
+  std::mt19937 random(7);
+  std::string ansi;
+  for (int run = 0; run < 400; ++run) {
+    const int length = static_cast<int>(random() % 19);
+    for (int k = 0; k < length; ++k) ansi += static_cast<char>('a' + random() % 26);
+    for (int k = 0; k < run % 5; ++k) ansi += "\xD6\xD0";
+  }
+  const std::string utf8 = AnsiToUtf8(ansi);
+  ASSERT_EQ(Utf8ToAnsi(utf8), ansi);
+}
+
+TEST(Encoding, WideConversions) {
+  using namespace std::string_literals;
+  struct Row {
+    const char* name;
+    std::string text;
+    int codePage;
+    std::string wide;
+  };
+  const Row toWide[] = {
+      {"empty", "", kCodePageUtf8, "\0\0"s},
+      {"utf-8", "a\xE4\xB8\xAD", kCodePageUtf8, "a\0\x2D\x4E\0\0"s},
+      {"code page 936", "a\xD6\xD0", kCodePage936, "a\0\x2D\x4E\0\0"s},
+      {"system code page is 936", "\xD6\xD0", kCodePageSystem, "\x2D\x4E\0\0"s},
+      {"stops at a zero byte", "a\0b"s, kCodePageUtf8, "a\0\0\0"s},
+      {"beyond the BMP as a surrogate pair", "\xF0\x9F\x98\x80", kCodePageUtf8,
+       "\x3D\xD8\x00\xDE\0\0"s},
+      {"invalid utf-8", "\xFF", kCodePageUtf8, "\xFD\xFF\0\0"s},
+      {"other code page", "abc", 1252, "\0\0"s},
+  };
+  for (const Row& row : toWide) {
+    EXPECT_EQ(TextToWide(row.text, row.codePage), row.wide)
+        << row.name << ": TextToWide(" << Escaped(row.text) << ", " << row.codePage << ")";
+  }
+  EXPECT_EQ(TextToWide("a\xE4\xB8\xAD"), "a\0\x2D\x4E\0\0"s) << "UTF-8 is the default";
+
+  const Row fromWide[] = {
+      {"empty", "", kCodePageSystem, "\0\0"s},
+      {"nothing at all", "", kCodePageSystem, ""},
+      {"to code page 936", "a\xD6\xD0", kCodePage936, "a\0\x2D\x4E\0\0"s},
+      {"to utf-8", "a\xE4\xB8\xAD", kCodePageUtf8, "a\0\x2D\x4E\0\0"s},
+      {"up to the zero unit", "a", kCodePageUtf8, "a\0\0\0b\0"s},
+      {"odd last byte ignored", "a", kCodePageUtf8, "a\0b"s},
+      {"pair to utf-8", "\xF0\x9F\x98\x80", kCodePageUtf8, "\x3D\xD8\x00\xDE\0\0"s},
+      {"pair to code page 936", "?", kCodePage936, "\x3D\xD8\x00\xDE\0\0"s},
+      {"unpaired to utf-8",
+       "\xEF\xBF\xBD"
+       "a",
+       kCodePageUtf8,
+       "\x3D\xD8"
+       "a\0"s},
+      {"unpaired to code page 936", "?a", kCodePage936,
+       "\x00\xDE"
+       "a\0"s},
+      {"other code page", "", 1252, "a\0"s},
+  };
+  for (const Row& row : fromWide) {
+    EXPECT_EQ(WideToText(row.wide, row.codePage), row.text)
+        << row.name << ": WideToText(" << Escaped(row.wide) << ", " << row.codePage << ")";
+  }
+  EXPECT_EQ(WideToText("\x2D\x4E\0\0"s), "\xD6\xD0") << "the system code page is the default";
+}
+
+}  // namespace
+}  // namespace quenlit
