@@ -1,0 +1,13 @@
+#include "platform/tick_count.h"
+
+#include <chrono>
+
+namespace quenlit {
+
+std::uint32_t TickCount() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+}  // namespace quenlit
