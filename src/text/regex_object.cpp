@@ -1,0 +1,268 @@
+#include "text/regex_object.h"
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "text/encoding.h"
+#include "text/pcre2_handles.h"
+#include "text/utf8_offset_map.h"
+
+namespace quenlit {
+namespace {
+
+// "#引号" in code page 936.
+constexpr std::string_view kQuoteMarker = "#\xD2\xFD\xBA\xC5";
+
+constexpr std::uint32_t kUnset = std::numeric_limits<std::uint32_t>::max();
+
+// Engine limits for one match call (each well under the budget: about 0.2 s
+// with the JIT), and the time one whole scan may take: a hostile pattern or page
+// fails the Create instead of hanging the caller.
+constexpr std::uint32_t kMatchLimitJit = 100'000'000;
+constexpr std::uint32_t kMatchLimitInterpreter = 10'000'000;
+constexpr std::uint32_t kDepthLimit = 100'000;
+constexpr std::uint32_t kHeapLimitKib = 64 * 1024;
+constexpr std::size_t kJitStackMax = 4 * 1024 * 1024;
+constexpr auto kScanBudget = std::chrono::seconds(1);
+
+// The dialect: "." never matches a line feed and no option ever changes that;
+// "$" without multiline only at the very end; \u and \xhh, "[]" and "[^]", and
+// back references to unset groups as the script engine reads them; \C is
+// refused because it could split a character.
+std::uint32_t CompileOptions(bool caseSensitive, bool multiline) {
+  std::uint32_t options = PCRE2_UTF | PCRE2_NO_UTF_CHECK | PCRE2_ALT_BSUX |
+                          PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF |
+                          PCRE2_NEVER_BACKSLASH_C;
+  if (!caseSensitive) options |= PCRE2_CASELESS;
+  options |= multiline ? PCRE2_MULTILINE : PCRE2_DOLLAR_ENDONLY;
+  return options;
+}
+
+Pcre2Code Compile(std::string_view pattern, bool caseSensitive, bool multiline) {
+  Pcre2CompileContext context(pcre2_compile_context_create(nullptr));
+  if (!context) return nullptr;
+  pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
+  const std::string utf8 = AnsiToUtf8(pattern);  // always valid UTF-8
+  int error = 0;
+  PCRE2_SIZE errorOffset = 0;
+  Pcre2Code code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.data()), utf8.size(),
+                               CompileOptions(caseSensitive, multiline), &error, &errorOffset,
+                               context.get()));
+  // Without the JIT (e.g. an unsupported processor) the interpreter runs instead.
+  if (code) pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
+  return code;
+}
+
+// What a read out of range gives.
+Text OutOfRange(long* position) {
+  if (position) *position = -2;
+  return Text();
+}
+
+// Length of the UTF-8 character that starts with `lead`.
+std::size_t Utf8Length(unsigned char lead) {
+  return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+}  // namespace
+
+struct RegexObject::State {
+  Text pattern;
+  Text subject;
+  bool ignoreCase = true;
+  bool ok = false;
+  int groups = 0;  // capturing groups of the pattern
+  // Per match, (groups + 1) start/end pairs of byte offsets in `subject`; kUnset
+  // for a group that took no part.
+  std::vector<std::uint32_t> offsets;
+  Utf8OffsetMap map;
+
+  int MatchCount() const {
+    return ok ? static_cast<int>(offsets.size() / (2 * static_cast<std::size_t>(groups + 1))) : 0;
+  }
+  // Offsets of group `group` (0 = whole match) of match `match` (both 0-based,
+  // in range).
+  const std::uint32_t* Pair(int match, int group) const {
+    return &offsets[(static_cast<std::size_t>(match) * (groups + 1) + group) * 2];
+  }
+  std::string_view Group(int match, int group) const {
+    const std::uint32_t* pair = Pair(match, group);
+    if (pair[0] == kUnset || pair[1] < pair[0]) return {};
+    return std::string_view(subject).substr(pair[0], pair[1] - pair[0]);
+  }
+  bool Run(const pcre2_code* code, bool global);
+  long Position(int match, std::string_view found) const;
+
+  // Text of group `group` (0 = the whole match) of 1-based match `match`, and
+  // its position when asked; "" and -2 out of range.
+  Text Read(int match, int group, long* position) const {
+    if (match < 1 || match > MatchCount() || group > groups) return OutOfRange(position);
+    const std::string_view found = Group(match - 1, group);
+    if (position) *position = Position(match - 1, found);
+    return Text(found);
+  }
+};
+
+// Finds the matches of `code` in `subject` and stores their offsets.
+bool RegexObject::State::Run(const pcre2_code* code, bool global) {
+  std::string utf8;
+  if (!map.Build(subject, utf8)) return false;
+  Pcre2MatchData data(pcre2_match_data_create_from_pattern(code, nullptr));
+  Pcre2MatchContext context(pcre2_match_context_create(nullptr));
+  Pcre2JitStack stack(pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr));
+  if (!data || !context || !stack) return false;
+  std::size_t jitSize = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_JITSIZE, &jitSize);
+  pcre2_set_match_limit(context.get(), jitSize > 0 ? kMatchLimitJit : kMatchLimitInterpreter);
+  pcre2_set_depth_limit(context.get(), kDepthLimit);
+  pcre2_set_heap_limit(context.get(), kHeapLimitKib);
+  pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
+
+  const auto deadline = std::chrono::steady_clock::now() + kScanBudget;
+  const auto* text = reinterpret_cast<PCRE2_SPTR>(utf8.data());
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
+  // The copy is valid UTF-8 by construction; the first call checks it once and
+  // the others skip the check, which would otherwise rescan the whole subject.
+  std::uint32_t options = 0;
+  std::vector<std::uint32_t> utf8Offsets;
+  for (std::size_t start = 0; start <= utf8.size();) {
+    const int rc = pcre2_match(code, text, utf8.size(), start, options, data.get(), context.get());
+    options = PCRE2_NO_UTF_CHECK;
+    if (rc == PCRE2_ERROR_NOMATCH) break;
+    if (rc < 0) return false;  // a limit was hit, or the engine failed
+    for (int k = 0; k <= groups; ++k) {
+      const bool set = k < rc && ovector[2 * k] != PCRE2_UNSET;
+      utf8Offsets.push_back(set ? static_cast<std::uint32_t>(ovector[2 * k]) : kUnset);
+      utf8Offsets.push_back(set ? static_cast<std::uint32_t>(ovector[2 * k + 1]) : kUnset);
+    }
+    if (!global) break;
+    // As the script engine does, an empty match moves the next search on by one
+    // character, so it cannot be found again.
+    start = ovector[1] > ovector[0]    ? ovector[1]
+            : ovector[1] < utf8.size() ? ovector[1] + Utf8Length(utf8[ovector[1]])
+                                       : utf8.size() + 1;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+  }
+  offsets = std::move(utf8Offsets);
+  for (std::uint32_t& offset : offsets) {
+    if (offset != kUnset) offset = static_cast<std::uint32_t>(map.OriginalOffset(subject, offset));
+  }
+  return true;
+}
+
+// The position of `found`, sought as the script object's callers found it:
+// from the match's UTF-16 index read as a 1-based byte position.
+long RegexObject::State::Position(int match, std::string_view found) const {
+  const auto firstIndex = static_cast<long>(map.Utf16Index(subject, Pair(match, 0)[0]));
+  const long at = Find(subject, found, firstIndex, ignoreCase);
+  return at < 0 ? -2 : at - 1;
+}
+
+RegexObject::RegexObject() = default;
+RegexObject::~RegexObject() = default;
+RegexObject::RegexObject(const RegexObject&) = default;
+RegexObject& RegexObject::operator=(const RegexObject&) = default;
+RegexObject::RegexObject(RegexObject&&) noexcept = default;
+RegexObject& RegexObject::operator=(RegexObject&&) noexcept = default;
+
+bool RegexObject::Create(std::string_view pattern, std::string_view subject, bool caseSensitive,
+                         bool multiline, bool global, bool quoteMarker) {
+  // A new state rather than an update: copies made earlier keep what they share.
+  auto state = std::make_shared<State>();
+  state->pattern = quoteMarker ? ReplaceAll(pattern, kQuoteMarker, "\"") : Text(pattern);
+  state->subject = Text(subject);
+  state->ignoreCase = !caseSensitive;
+  if (const Pcre2Code code = Compile(state->pattern, caseSensitive, multiline)) {
+    std::uint32_t captures = 0;
+    pcre2_pattern_info(code.get(), PCRE2_INFO_CAPTURECOUNT, &captures);
+    state->groups = static_cast<int>(captures);
+    state->ok = state->Run(code.get(), global);
+  }
+  if (!state->ok) state->offsets.clear();
+  state_ = std::move(state);
+  return state_->ok;
+}
+
+Text RegexObject::GetPattern() const {
+  return state_ ? state_->pattern : Text();
+}
+
+Text RegexObject::Replace(std::string_view replacement) const {
+  if (!state_ || !state_->ok) return Text();
+  const State& s = *state_;
+  const std::string_view subject = s.subject;
+  Text result;
+  result.reserve(subject.size());
+  std::size_t copied = 0;
+  for (int m = 0; m < s.MatchCount(); ++m) {
+    const std::uint32_t* whole = s.Pair(m, 0);
+    result.append(subject, copied, whole[0] - copied);
+    for (std::size_t i = 0; i < replacement.size(); ++i) {
+      const char c = replacement[i];
+      const char next = i + 1 < replacement.size() ? replacement[i + 1] : '\0';
+      if (c != '$' || next == '\0') {
+        result += c;
+      } else if (next == '$') {
+        result += '$';
+        ++i;
+      } else if (next == '&') {
+        result.append(s.Group(m, 0));
+        ++i;
+      } else if (next == '`') {
+        result.append(subject.substr(0, whole[0]));
+        ++i;
+      } else if (next == '\'') {
+        result.append(subject.substr(whole[1]));
+        ++i;
+      } else if (next >= '0' && next <= '9') {
+        // Two digits when they name a group, else one, else the "$" is literal.
+        const int one = next - '0';
+        const char third = i + 2 < replacement.size() ? replacement[i + 2] : '\0';
+        const int two = third >= '0' && third <= '9' ? one * 10 + (third - '0') : 0;
+        if (two >= 1 && two <= s.groups) {
+          result.append(s.Group(m, two));
+          i += 2;
+        } else if (one >= 1 && one <= s.groups) {
+          result.append(s.Group(m, one));
+          ++i;
+        } else {
+          result += c;
+        }
+      } else {
+        result += c;
+      }
+    }
+    copied = whole[1];
+  }
+  result.append(subject, copied);
+  return result;
+}
+
+int RegexObject::MatchCount() const {
+  return state_ ? state_->MatchCount() : 0;
+}
+
+Text RegexObject::MatchText(int index, long* position) const {
+  return state_ ? state_->Read(index, 0, position) : OutOfRange(position);
+}
+
+Text RegexObject::SubMatchText(int matchIndex, int subIndex, long* position) const {
+  if (!state_ || subIndex < 1) return OutOfRange(position);
+  return state_->Read(matchIndex, subIndex, position);
+}
+
+std::string_view RegexObject::SubMatchView(int matchIndex, int subIndex) const {
+  if (matchIndex < 1 || matchIndex > MatchCount() || subIndex < 1 || subIndex > state_->groups) {
+    return {};
+  }
+  return state_->Group(matchIndex - 1, subIndex);
+}
+
+int RegexObject::SubMatchCount() const {
+  return MatchCount() > 0 ? state_->groups : 0;
+}
+
+}  // namespace quenlit

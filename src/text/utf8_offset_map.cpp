@@ -1,0 +1,88 @@
+#include "text/utf8_offset_map.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "text/char_codec.h"
+#include "text/cp936_to_utf8.h"
+
+namespace quenlit {
+namespace {
+
+// Characters between two entries inside a run of non-ASCII text: bounds the
+// re-decoding a lookup does.
+constexpr unsigned kCharsPerEntry = 32;
+
+}  // namespace
+
+bool Utf8OffsetMap::Build(std::string_view original, std::string& utf8) {
+  // UTF-8 takes at most three bytes per byte of code page 936.
+  if (original.size() > std::numeric_limits<std::uint32_t>::max() / 3) return false;
+  entries_.clear();
+  utf8_ = units_ = 0;
+  charsSinceEntry_ = 0;
+  inAsciiRun_ = false;
+  utf8.clear();
+  utf8.reserve(original.size() + original.size() / 2);
+  AppendCp936AsUtf8(original, utf8, *this);
+  Add(original.size());
+  return true;
+}
+
+void Utf8OffsetMap::Add(std::size_t offset) {
+  entries_.push_back({utf8_, static_cast<std::uint32_t>(offset), units_});
+  charsSinceEntry_ = 0;
+}
+
+void Utf8OffsetMap::AsciiRun(std::size_t offset, std::size_t length) {
+  Add(offset);
+  inAsciiRun_ = true;
+  utf8_ += static_cast<std::uint32_t>(length);
+  units_ += static_cast<std::uint32_t>(length);
+}
+
+void Utf8OffsetMap::Char(std::size_t offset, std::size_t, std::size_t utf8Length) {
+  if (inAsciiRun_ || entries_.empty() || charsSinceEntry_ >= kCharsPerEntry) Add(offset);
+  inAsciiRun_ = false;
+  ++charsSinceEntry_;
+  utf8_ += static_cast<std::uint32_t>(utf8Length);
+  ++units_;
+}
+
+// The position (in all three measures) of the character at `value` of measure
+// `Key`: from the last entry at or before it, either by the 1:1 step of an ASCII
+// run or by decoding the few characters up to it.
+template <std::uint32_t Utf8OffsetMap::Entry::*Key>
+Utf8OffsetMap::Entry Utf8OffsetMap::Locate(std::string_view original, std::size_t value) const {
+  auto next = std::upper_bound(entries_.begin(), entries_.end(), value,
+                               [](std::size_t v, const Entry& e) { return v < e.*Key; });
+  if (next == entries_.begin()) return entries_.front();
+  Entry at = *(next - 1);
+  if (next == entries_.end()) return at;
+  const auto step = static_cast<std::uint32_t>(value - at.*Key);
+  // Equal growth in all three measures means every character in between is ASCII.
+  if (next->utf8 - at.utf8 == next->units - at.units &&
+      next->original - at.original == next->units - at.units) {
+    return {at.utf8 + step, at.original + step, at.units + step};
+  }
+  const Cp936Table& table = Cp936Table::Get();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(original.data());
+  while (at.*Key < value && at.original < original.size()) {
+    char16_t unit;
+    at.original += static_cast<std::uint32_t>(
+        DecodeCp936(table, bytes + at.original, original.size() - at.original, unit));
+    at.utf8 += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+    ++at.units;
+  }
+  return at;
+}
+
+std::size_t Utf8OffsetMap::OriginalOffset(std::string_view original, std::size_t utf8Offset) const {
+  return Locate<&Entry::utf8>(original, utf8Offset).original;
+}
+
+std::size_t Utf8OffsetMap::Utf16Index(std::string_view original, std::size_t originalOffset) const {
+  return Locate<&Entry::original>(original, originalOffset).units;
+}
+
+}  // namespace quenlit

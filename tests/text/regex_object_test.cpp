@@ -1,0 +1,344 @@
+#include "text/regex_object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "escaped.h"
+
+namespace quenlit {
+namespace {
+
+using testing::Escaped;
+
+// Code page 936: "中" D6 D0, "文" CE C4, "#引号" 23 D2 FD BA C5.
+#define ZHONG "\xD6\xD0"
+#define WEN "\xCE\xC4"
+#define QUOTE_MARKER "#\xD2\xFD\xBA\xC5"
+
+struct Options {
+  bool caseSensitive = false, multiline = true, global = true, quoteMarker = false;
+};
+
+std::vector<std::string> Matches(const RegexObject& regex) {
+  std::vector<std::string> texts;
+  for (int k = 1; k <= regex.MatchCount(); ++k) texts.push_back(regex.MatchText(k));
+  return texts;
+}
+
+std::vector<std::string> FirstGroups(const RegexObject& regex) {
+  std::vector<std::string> texts;
+  for (int k = 1; k <= regex.MatchCount(); ++k) texts.push_back(regex.SubMatchText(k, 1));
+  return texts;
+}
+
+TEST(RegexObject, Dialect) {
+  struct Row {
+    const char* name;
+    std::string pattern, subject;
+    Options options;
+    std::vector<std::string> matches;
+  };
+  const Row rows[] = {
+      {"case ignored by default", "ABC", "xabcx", {}, {"abc"}},
+      {"case sensitive", "ABC", "xabcx", {.caseSensitive = true}, {}},
+      {"lazy quantifier", "<b>.*?</b>", "<b>1</b><b>2</b>", {}, {"<b>1</b>", "<b>2</b>"}},
+      {"greedy quantifier", "<b>.*</b>", "<b>1</b><b>2</b>", {}, {"<b>1</b><b>2</b>"}},
+      {"dot never matches a line feed", "a.b", "a\nb", {}, {}},
+      {"dot never matches a line feed without multiline", "a.b", "a\nb", {.multiline = false}, {}},
+      {"dot matches a carriage return", "a.b", "a\rb", {}, {"a\rb"}},
+      {"greedy dot stops at the line end", "x.*", "x1\nx2", {}, {"x1", "x2"}},
+      {"caret at line starts with multiline", "^x", "x\nx", {}, {"x", "x"}},
+      {"caret at the start only without", "^x", "x\nx", {.multiline = false}, {"x"}},
+      {"dollar at line ends with multiline", "a$", "a\na", {}, {"a", "a"}},
+      {"dollar only at the very end without", "a$", "a\na\n", {.multiline = false}, {}},
+      {"dollar at the very end", "a$", "a\na", {.multiline = false}, {"a"}},
+      {"global off gives the first match", "\\d", "1 2 3", {.global = false}, {"1"}},
+      {"brace without a quantifier is literal", "\"}'", "x\"}'y", {}, {"\"}'"}},
+      {"brace with a comma first is literal", "a{,2}", "aa a{,2}", {}, {"a{,2}"}},
+      {"brace quantifier", "a{2}", "aaa", {}, {"aa"}},
+      {"empty matches advance one character", "x*", "ab", {}, {"", "", ""}},
+      {"lazy empty matches advance too", "a*?", "aab", {}, {"", "", "", ""}},
+      {"empty match after a match", "a*", "baac", {}, {"", "aa", "", ""}},
+      {"chinese characters are single characters",
+       ZHONG ".",
+       ZHONG WEN ZHONG "x",
+       {},
+       {ZHONG WEN, ZHONG "x"}},
+      {"one character matches one dot", "^.$", ZHONG, {}, {ZHONG}},
+      {"trail byte is not a letter", "A", "\x81\x41", {}, {}},
+      {"trail byte is not a letter ignoring case", "a", "\x81\x41", {}, {}},
+      {"word class is ascii only", "\\w+", "ab" ZHONG "cd", {}, {"ab", "cd"}},
+      {"white space", "a\\s+b", "a \t\r\nb", {}, {"a \t\r\nb"}},
+      {"unicode escape", "\\u4E2D", "x" ZHONG, {}, {ZHONG}},
+      {"two-digit hex escape", "\\x41", "bA", {}, {"A"}},
+      {"class with anything", "a[^]b", "a\nb", {}, {"a\nb"}},
+      {"back reference to an unset group matches empty", "(a)?b\\1", "b", {}, {"b"}},
+      {"negated class takes line feeds", "<[^>]*>", "<a\nb>", {}, {"<a\nb>"}},
+      {"quote marker off is literal",
+       QUOTE_MARKER "x",
+       QUOTE_MARKER "x\"x",
+       {},
+       {QUOTE_MARKER "x"}},
+      {"quote marker on",
+       QUOTE_MARKER "(.*?)" QUOTE_MARKER,
+       "[\"ab\",\"" ZHONG "\"]",
+       {.caseSensitive = false, .multiline = false, .global = true, .quoteMarker = true},
+       {"\"ab\"", "\"" ZHONG "\""}},
+      {"invalid bytes match one character", "<.>", "<\xFF><\x81>", {}, {"<\xFF>", "<\x81>"}},
+      {"empty pattern matches everywhere", "", "ab", {}, {"", "", ""}},
+  };
+  for (const Row& row : rows) {
+    RegexObject regex;
+    const Options& o = row.options;
+    EXPECT_TRUE(regex.Create(row.pattern, row.subject, o.caseSensitive, o.multiline, o.global,
+                             o.quoteMarker))
+        << row.name;
+    EXPECT_EQ(Matches(regex), row.matches)
+        << row.name << ": pattern " << Escaped(row.pattern) << " on " << Escaped(row.subject);
+  }
+}
+
+TEST(RegexObject, SourcePatternsCutGroups) {
+  struct Row {
+    const char* name;
+    std::string pattern, subject;
+    Options options;
+    std::vector<std::string> firstGroups;
+  };
+  const Row rows[] = {
+      {"question title across a line feed",
+       "target=\"_blank\">(.*?)</a>.*\\n<span class=\"succ-times\">",
+       "<a target=\"_blank\">Q1</a> x\n<span class=\"succ-times\">1</span>\n"
+       "<a target=\"_blank\">" ZHONG "</a>\n<span class=\"succ-times\">2</span>",
+       {},
+       {"Q1", ZHONG}},
+      {"three-group pattern with literal braces",
+       "c-abstract\">(.*?)</div>.*?{\"title\":\"(.*?)\",\"url\":\"(.*?)\"}'",
+       "<div class=\"c-abstract\">A" WEN "</div><div data='{\"title\":\"T\",\"url\":\"U\"}'>",
+       {},
+       {"A" WEN}},
+      {"address with the quote marker",
+       "<a href=" QUOTE_MARKER "/article(.*?)" QUOTE_MARKER,
+       "<a href=\"/article/1.html\"><A HREF=\"/ARTICLE/2.html\">",
+       {.caseSensitive = false, .multiline = false, .global = true, .quoteMarker = true},
+       {"/1.html", "/2.html"}},
+      {"invalid bytes survive in a group",
+       "<p>(.*?)</p>",
+       "<p>a\xFF"
+       "b\x81</p><p>\x81</p>",
+       {},
+       {"a\xFF"
+        "b\x81",
+        "\x81"}},
+      {"lone lead byte at the end", "x(.*)", "x\xD6", {}, {"\xD6"}},
+  };
+  for (const Row& row : rows) {
+    RegexObject regex;
+    const Options& o = row.options;
+    ASSERT_TRUE(regex.Create(row.pattern, row.subject, o.caseSensitive, o.multiline, o.global,
+                             o.quoteMarker))
+        << row.name;
+    EXPECT_EQ(FirstGroups(regex), row.firstGroups)
+        << row.name << ": pattern " << Escaped(row.pattern) << " on " << Escaped(row.subject);
+  }
+
+  RegexObject three;
+  ASSERT_TRUE(three.Create(rows[1].pattern, rows[1].subject));
+  EXPECT_EQ(three.SubMatchCount(), 3);
+  EXPECT_EQ(three.SubMatchText(1, 2), "T");
+  EXPECT_EQ(three.SubMatchText(1, 3), "U");
+  EXPECT_EQ(three.SubMatchView(1, 1), "A" WEN);
+}
+
+TEST(RegexObject, FailuresAndOutOfRange) {
+  const std::string rejected[] = {"(", "[a", "a)", "*a", "a**", "(?<n", "\\C"};
+  for (const std::string& pattern : rejected) {
+    RegexObject regex;
+    EXPECT_FALSE(regex.Create(pattern, "a(b)c")) << "pattern " << Escaped(pattern);
+    EXPECT_EQ(regex.MatchCount(), 0) << Escaped(pattern);
+    EXPECT_EQ(regex.SubMatchCount(), 0) << Escaped(pattern);
+    EXPECT_EQ(regex.MatchText(1), "") << Escaped(pattern);
+    EXPECT_EQ(regex.Replace("x"), "") << Escaped(pattern);
+    EXPECT_EQ(regex.GetPattern(), pattern) << Escaped(pattern);
+  }
+
+  RegexObject fresh;
+  EXPECT_EQ(fresh.GetPattern(), "");
+  EXPECT_EQ(fresh.MatchCount(), 0);
+  EXPECT_EQ(fresh.SubMatchCount(), 0);
+  EXPECT_EQ(fresh.MatchText(1), "");
+  EXPECT_EQ(fresh.SubMatchText(1, 1), "");
+  EXPECT_EQ(fresh.Replace("x"), "");
+  long position = 0;
+  EXPECT_EQ(fresh.MatchText(1, &position), "");
+  EXPECT_EQ(position, -2);
+
+  RegexObject none;
+  EXPECT_TRUE(none.Create("z(z)", "abc"));
+  EXPECT_EQ(none.MatchCount(), 0);
+  EXPECT_EQ(none.SubMatchCount(), 0);
+
+  RegexObject one;
+  ASSERT_TRUE(one.Create("(b)", "abc"));
+  struct Read {
+    int match, group;
+  };
+  for (const Read& read :
+       {Read{1, 3}, Read{1, 0}, Read{0, 1}, Read{2, 1}, Read{-1, 1}, Read{1, -1}}) {
+    position = 0;
+    EXPECT_EQ(one.SubMatchText(read.match, read.group, &position), "")
+        << "SubMatchText(" << read.match << ", " << read.group << ")";
+    EXPECT_EQ(position, -2) << "SubMatchText(" << read.match << ", " << read.group << ")";
+    EXPECT_EQ(one.SubMatchView(read.match, read.group), "");
+  }
+  EXPECT_EQ(one.MatchText(0), "");
+  EXPECT_EQ(one.MatchText(2), "");
+
+  RegexObject unset;
+  ASSERT_TRUE(unset.Create("(x)?b", "b"));
+  EXPECT_EQ(unset.SubMatchCount(), 1);
+  EXPECT_EQ(unset.SubMatchText(1, 1), "");
+}
+
+TEST(RegexObject, GetPatternAfterQuoteMarker) {
+  RegexObject regex;
+  ASSERT_TRUE(regex.Create(QUOTE_MARKER "(.*?)" QUOTE_MARKER, "\"a\"", false, false, true, true));
+  EXPECT_EQ(regex.GetPattern(), "\"(.*?)\"");
+  ASSERT_TRUE(regex.Create(QUOTE_MARKER "(.*?)" QUOTE_MARKER, "\"a\""));
+  EXPECT_EQ(regex.GetPattern(), QUOTE_MARKER "(.*?)" QUOTE_MARKER);
+}
+
+TEST(RegexObject, Positions) {
+  struct Row {
+    const char* name;
+    std::string pattern, subject;
+    bool caseSensitive;
+    int match, group;  // group 0: MatchText
+    std::string text;
+    long position;
+  };
+  const Row rows[] = {
+      {"match after a letter", "ab", "xAbAb", false, 1, 0, "Ab", 1},
+      {"second match", "ab", "xAbAb", false, 2, 0, "Ab", 3},
+      {"after a two-byte character", "b", ZHONG "b", false, 1, 0, "b", 2},
+      {"group is sought from the match's index", "a(b)", "xAbAb", false, 1, 1, "b", 2},
+      {"the search can find an earlier copy", "a", ZHONG "aa", false, 2, 0, "a", 2},
+      {"case counts in the search when it counts in the match", "A", "aA", true, 1, 0, "A", 1},
+      {"match at the start", "x", "xyz", false, 1, 0, "x", 0},
+      {"chinese text", WEN, ZHONG "x" WEN, false, 1, 0, WEN, 3},
+  };
+  for (const Row& row : rows) {
+    RegexObject regex;
+    ASSERT_TRUE(regex.Create(row.pattern, row.subject, row.caseSensitive)) << row.name;
+    long position = -100;
+    const Text text = row.group == 0 ? regex.MatchText(row.match, &position)
+                                     : regex.SubMatchText(row.match, row.group, &position);
+    EXPECT_EQ(text, row.text) << row.name;
+    EXPECT_EQ(position, row.position)
+        << row.name << ": pattern " << Escaped(row.pattern) << " on " << Escaped(row.subject);
+  }
+}
+
+TEST(RegexObject, Replace) {
+  struct Row {
+    const char* name;
+    std::string pattern, subject, replacement;
+    bool global;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"groups swapped", "(\\w+)\\s(\\w+)", "John Smith", "$2, $1", true, "Smith, John"},
+      {"whole match", "b", "abc", "[$&]", true, "a[b]c"},
+      {"before and after", "b", "abc", "[$`|$']", true, "a[a|c]c"},
+      {"dollar sign", "b", "abc", "$$", true, "a$c"},
+      {"dollar zero is literal", "b", "abc", "$0", true, "a$0c"},
+      {"missing group is literal", "(b)", "abc", "$2", true, "a$2c"},
+      {"one digit when two name no group", "(b)", "abc", "$10", true, "ab0c"},
+      {"two digits with a leading zero", "(b)", "abc", "$01", true, "abc"},
+      {"dollar at the end", "b", "abc", "x$", true, "ax$c"},
+      {"unknown escape stays", "b", "abc", "$x", true, "a$xc"},
+      {"every match", "\\d", "a1b2", "#", true, "a#b#"},
+      {"first match without global", "\\d", "a1b2", "#", false, "a#b2"},
+      {"no match leaves the subject", "z", "abc", "#", true, "abc"},
+      {"empty matches", "x*", "ab", "-", true, "-a-b-"},
+      {"unset group is empty", "(x)?b", "ab", "[$1]", true, "a[]"},
+      {"chinese", ZHONG "(.)", ZHONG WEN "," ZHONG "x", "$1", true, WEN ",x"},
+      {"invalid bytes kept", "a",
+       "\xFF"
+       "a\x81",
+       "b", true,
+       "\xFF"
+       "b\x81"},
+  };
+  for (const Row& row : rows) {
+    RegexObject regex;
+    ASSERT_TRUE(regex.Create(row.pattern, row.subject, false, true, row.global)) << row.name;
+    EXPECT_EQ(regex.Replace(row.replacement), row.expected)
+        << row.name << ": " << Escaped(row.pattern) << " on " << Escaped(row.subject) << " with "
+        << Escaped(row.replacement);
+  }
+}
+
+TEST(RegexObject, CopiesShareTheRunAndSurviveANewCreate) {
+  RegexObject original;
+  ASSERT_TRUE(original.Create("(\\d)", "a1b2"));
+  RegexObject copy(original);
+  EXPECT_EQ(copy.MatchCount(), 2);
+  EXPECT_EQ(copy.SubMatchText(2, 1), "2");
+  ASSERT_TRUE(copy.Create("x", "x"));
+  EXPECT_EQ(copy.MatchCount(), 1);
+  EXPECT_EQ(original.MatchCount(), 2);
+  EXPECT_EQ(original.GetPattern(), "(\\d)");
+
+  RegexObject assigned;
+  assigned = original;
+  EXPECT_EQ(assigned.SubMatchView(1, 1), "1");
+  RegexObject moved(std::move(assigned));
+  EXPECT_EQ(moved.MatchText(2), "2");
+}
+
+TEST(RegexObject, LimitsStopHostileRuns) {
+  // Exponential backtracking in one match call hits the engine's match limit.
+  RegexObject catastrophic;
+  EXPECT_FALSE(catastrophic.Create("(a+)+$", std::string(40, 'a') + "!", false, false));
+  EXPECT_EQ(catastrophic.MatchCount(), 0);
+
+  // Each match is within the limit but costly, and there are many: the scan's
+  // time budget ends it.
+  std::string subject;
+  for (int k = 0; k < 2000; ++k) subject += std::string(20, 'a') + "!x";
+  RegexObject slow;
+  EXPECT_FALSE(slow.Create("(a+)+b|x", subject));
+  EXPECT_EQ(slow.MatchCount(), 0);
+
+  // The same pattern over a short text still works.
+  RegexObject fine;
+  EXPECT_TRUE(fine.Create("(a+)+b|x", std::string(20, 'a') + "!x"));
+  EXPECT_EQ(fine.MatchCount(), 1);
+}
+
+TEST(RegexObject, GroupsOfALongMixedText) {
+  // Long runs of Chinese between markup exercise the offset map's checkpoints.
+  std::string subject, expected;
+  for (int k = 0; k < 300; ++k) {
+    std::string body;
+    for (int c = 0; c < k % 70; ++c) body += c % 7 == 0 ? "a" : ZHONG;
+    subject += "<i>" + body + "</i>\n" + std::string(k % 13, ' ');
+    expected += body;
+  }
+  RegexObject regex;
+  ASSERT_TRUE(regex.Create("<i>(.*?)</i>", subject));
+  ASSERT_EQ(regex.MatchCount(), 300);
+  std::string joined;
+  for (int k = 1; k <= regex.MatchCount(); ++k) joined += regex.SubMatchView(k, 1);
+  EXPECT_EQ(joined, expected);
+  long position = 0;
+  EXPECT_EQ(regex.MatchText(300, &position),
+            "<i>" + std::string(regex.SubMatchView(300, 1)) + "</i>");
+  EXPECT_EQ(subject.compare(static_cast<std::size_t>(position), 3, "<i>"), 0);
+}
+
+}  // namespace
+}  // namespace quenlit
