@@ -8,11 +8,13 @@
 namespace quenlit {
 namespace {
 
-// One UTF-16LE unit from a whole conversion of `in`, or 0.
+// The one UTF-16LE unit that a whole conversion of `in` gives, or 0. A
+// surrogate counts as no character, so decoded text is always valid Unicode.
 char16_t ToUnit(IconvHandle& decoder, std::string_view in) {
   unsigned char out[4];
   if (decoder.ConvertWhole(in, out, sizeof out) != 2) return 0;
-  return static_cast<char16_t>(out[0] | out[1] << 8);
+  const auto unit = static_cast<char16_t>(out[0] | out[1] << 8);
+  return unit >= 0xD800 && unit <= 0xDFFF ? 0 : unit;
 }
 
 }  // namespace

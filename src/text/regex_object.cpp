@@ -124,13 +124,13 @@ bool RegexObject::State::Run(const pcre2_code* code, bool global) {
   const auto deadline = std::chrono::steady_clock::now() + kScanBudget;
   const auto* text = reinterpret_cast<PCRE2_SPTR>(utf8.data());
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
-  // The copy is valid UTF-8 by construction; the first call checks it once and
-  // the others skip the check, which would otherwise rescan the whole subject.
-  std::uint32_t options = 0;
+  // The copy is valid UTF-8 by construction (ASCII copied, every other character
+  // encoded from a BMP scalar value), so no call re-checks it: the engine's
+  // check costs as much as the whole scan, per call.
+  constexpr std::uint32_t options = PCRE2_NO_UTF_CHECK;
   std::vector<std::uint32_t> utf8Offsets;
   for (std::size_t start = 0; start <= utf8.size();) {
     const int rc = pcre2_match(code, text, utf8.size(), start, options, data.get(), context.get());
-    options = PCRE2_NO_UTF_CHECK;
     if (rc == PCRE2_ERROR_NOMATCH) break;
     if (rc < 0) return false;  // a limit was hit, or the engine failed
     for (int k = 0; k <= groups; ++k) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 
 #include "escaped.h"
@@ -47,12 +48,22 @@ TEST(Encoding, UrlEncode) {
   }
 }
 
+// A table row of a one-argument conversion.
+struct ConversionRow {
+  const char* name;
+  std::string input, expected;
+};
+
+template <typename Convert>
+void ExpectConversions(const char* routine, Convert convert, std::span<const ConversionRow> rows) {
+  for (const ConversionRow& row : rows) {
+    EXPECT_EQ(convert(row.input), row.expected)
+        << row.name << ": " << routine << "(" << Escaped(row.input) << ")";
+  }
+}
+
 TEST(Encoding, AnsiToUtf8) {
-  struct Row {
-    const char* name;
-    std::string text, expected;
-  };
-  const Row rows[] = {
+  const ConversionRow rows[] = {
       {"empty", "", ""},
       {"ascii", "<a href=\"x\">", "<a href=\"x\">"},
       {"chinese", "\xD6\xD0\xCE\xC4", "\xE4\xB8\xAD\xE6\x96\x87"},
@@ -75,18 +86,11 @@ TEST(Encoding, AnsiToUtf8) {
        "b"},
       {"zero byte carried over", std::string("a\0b", 3), std::string("a\0b", 3)},
   };
-  for (const Row& row : rows) {
-    EXPECT_EQ(AnsiToUtf8(row.text), row.expected)
-        << row.name << ": AnsiToUtf8(" << Escaped(row.text) << ")";
-  }
+  ExpectConversions("AnsiToUtf8", AnsiToUtf8, rows);
 }
 
 TEST(Encoding, Utf8ToAnsi) {
-  struct Row {
-    const char* name;
-    std::string utf8, expected;
-  };
-  const Row rows[] = {
+  const ConversionRow rows[] = {
       {"empty", "", ""},
       {"ascii unchanged", "<div class=\"c-abstract\">x</div>", "<div class=\"c-abstract\">x</div>"},
       {"chinese", "\xE4\xB8\xAD\xE6\x96\x87", "\xD6\xD0\xCE\xC4"},
@@ -112,10 +116,7 @@ TEST(Encoding, Utf8ToAnsi) {
        "y",
        "x?\xD6\xD0y"},
   };
-  for (const Row& row : rows) {
-    EXPECT_EQ(Utf8ToAnsi(row.utf8), row.expected)
-        << row.name << ": Utf8ToAnsi(" << Escaped(row.utf8) << ")";
-  }
+  ExpectConversions("Utf8ToAnsi", Utf8ToAnsi, rows);
 }
 
 TEST(Encoding, EveryDoubleByteCharacterRoundTrips) {

@@ -21,26 +21,31 @@ struct Options {
   bool caseSensitive = false, multiline = true, global = true, quoteMarker = false;
 };
 
-std::vector<std::string> Matches(const RegexObject& regex) {
-  std::vector<std::string> texts;
-  for (int k = 1; k <= regex.MatchCount(); ++k) texts.push_back(regex.MatchText(k));
-  return texts;
-}
+// A table row of a scan: the texts of group `group` (0 = whole match) of every match.
+struct ScanRow {
+  const char* name;
+  std::string pattern, subject;
+  Options options;
+  std::vector<std::string> expected;
+  int group = 0;
+};
 
-std::vector<std::string> FirstGroups(const RegexObject& regex) {
+void ExpectScan(const ScanRow& row) {
+  RegexObject regex;
+  const Options& o = row.options;
+  EXPECT_TRUE(
+      regex.Create(row.pattern, row.subject, o.caseSensitive, o.multiline, o.global, o.quoteMarker))
+      << row.name;
   std::vector<std::string> texts;
-  for (int k = 1; k <= regex.MatchCount(); ++k) texts.push_back(regex.SubMatchText(k, 1));
-  return texts;
+  for (int k = 1; k <= regex.MatchCount(); ++k) {
+    texts.push_back(row.group == 0 ? regex.MatchText(k) : regex.SubMatchText(k, row.group));
+  }
+  EXPECT_EQ(texts, row.expected) << row.name << ": pattern " << Escaped(row.pattern) << " on "
+                                 << Escaped(row.subject);
 }
 
 TEST(RegexObject, Dialect) {
-  struct Row {
-    const char* name;
-    std::string pattern, subject;
-    Options options;
-    std::vector<std::string> matches;
-  };
-  const Row rows[] = {
+  const ScanRow rows[] = {
       {"case ignored by default", "ABC", "xabcx", {}, {"abc"}},
       {"case sensitive", "ABC", "xabcx", {.caseSensitive = true}, {}},
       {"lazy quantifier", "<b>.*?</b>", "<b>1</b><b>2</b>", {}, {"<b>1</b>", "<b>2</b>"}},
@@ -89,41 +94,30 @@ TEST(RegexObject, Dialect) {
       {"invalid bytes match one character", "<.>", "<\xFF><\x81>", {}, {"<\xFF>", "<\x81>"}},
       {"empty pattern matches everywhere", "", "ab", {}, {"", "", ""}},
   };
-  for (const Row& row : rows) {
-    RegexObject regex;
-    const Options& o = row.options;
-    EXPECT_TRUE(regex.Create(row.pattern, row.subject, o.caseSensitive, o.multiline, o.global,
-                             o.quoteMarker))
-        << row.name;
-    EXPECT_EQ(Matches(regex), row.matches)
-        << row.name << ": pattern " << Escaped(row.pattern) << " on " << Escaped(row.subject);
-  }
+  for (const ScanRow& row : rows) ExpectScan(row);
 }
 
 TEST(RegexObject, SourcePatternsCutGroups) {
-  struct Row {
-    const char* name;
-    std::string pattern, subject;
-    Options options;
-    std::vector<std::string> firstGroups;
-  };
-  const Row rows[] = {
+  const ScanRow rows[] = {
       {"question title across a line feed",
        "target=\"_blank\">(.*?)</a>.*\\n<span class=\"succ-times\">",
        "<a target=\"_blank\">Q1</a> x\n<span class=\"succ-times\">1</span>\n"
        "<a target=\"_blank\">" ZHONG "</a>\n<span class=\"succ-times\">2</span>",
        {},
-       {"Q1", ZHONG}},
+       {"Q1", ZHONG},
+       1},
       {"three-group pattern with literal braces",
        "c-abstract\">(.*?)</div>.*?{\"title\":\"(.*?)\",\"url\":\"(.*?)\"}'",
        "<div class=\"c-abstract\">A" WEN "</div><div data='{\"title\":\"T\",\"url\":\"U\"}'>",
        {},
-       {"A" WEN}},
+       {"A" WEN},
+       1},
       {"address with the quote marker",
        "<a href=" QUOTE_MARKER "/article(.*?)" QUOTE_MARKER,
        "<a href=\"/article/1.html\"><A HREF=\"/ARTICLE/2.html\">",
        {.caseSensitive = false, .multiline = false, .global = true, .quoteMarker = true},
-       {"/1.html", "/2.html"}},
+       {"/1.html", "/2.html"},
+       1},
       {"invalid bytes survive in a group",
        "<p>(.*?)</p>",
        "<p>a\xFF"
@@ -131,18 +125,11 @@ TEST(RegexObject, SourcePatternsCutGroups) {
        {},
        {"a\xFF"
         "b\x81",
-        "\x81"}},
-      {"lone lead byte at the end", "x(.*)", "x\xD6", {}, {"\xD6"}},
+        "\x81"},
+       1},
+      {"lone lead byte at the end", "x(.*)", "x\xD6", {}, {"\xD6"}, 1},
   };
-  for (const Row& row : rows) {
-    RegexObject regex;
-    const Options& o = row.options;
-    ASSERT_TRUE(regex.Create(row.pattern, row.subject, o.caseSensitive, o.multiline, o.global,
-                             o.quoteMarker))
-        << row.name;
-    EXPECT_EQ(FirstGroups(regex), row.firstGroups)
-        << row.name << ": pattern " << Escaped(row.pattern) << " on " << Escaped(row.subject);
-  }
+  for (const ScanRow& row : rows) ExpectScan(row);
 
   RegexObject three;
   ASSERT_TRUE(three.Create(rows[1].pattern, rows[1].subject));
