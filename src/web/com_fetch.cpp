@@ -1,0 +1,83 @@
+#include "web/com_fetch.h"
+
+#include <optional>
+
+#include "web/base64.h"
+#include "web/cookie_text.h"
+#include "web/header_text.h"
+#include "web/http_request.h"
+
+namespace quenlit {
+namespace {
+
+constexpr int kDefaultTimeoutMs = 15000;
+
+void AddDefaultHeaders(Text& block, const Text& address, int method) {
+  if (block.empty()) {
+    block = "Accept: */*";
+  } else {
+    AddDefaultHeader(block, "Accept:", "Accept: */*");
+  }
+  AddDefaultHeader(block, "Referer:", "Referer: " + address);
+  AddDefaultHeader(block, "Accept-Language:", "Accept-Language: zh-cn");
+  AddDefaultHeader(block,
+                   "User-Agent:", "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)");
+  if (method == kMethodPost) {
+    AddDefaultHeader(block, "Content-Type:", "Content-Type: application/x-www-form-urlencoded");
+  }
+}
+
+void SetHeaderLines(HttpRequest& request, const Text& block) {
+  if (Find(block, "\r\n") == -1) {
+    request.SetRequestHeader(HeaderName(block), HeaderValue(block));
+    return;
+  }
+  for (const Text& line : Split(block, "\r\n")) {
+    if (!line.empty()) request.SetRequestHeader(HeaderName(line), HeaderValue(line));
+  }
+}
+
+}  // namespace
+
+Bytes ComFetch(const Text& address, const ComFetchOptions& options) {
+  const int method = MethodIndex(options.method);
+  std::optional<HttpRequest> ownRequest;
+  HttpRequest& request = options.requestObject ? *options.requestObject : ownRequest.emplace();
+  if (!request.valid()) return {};
+
+  if (options.timeoutSeconds != -1) {
+    const int ms = options.timeoutSeconds >= 1 ? options.timeoutSeconds * 1000 : kDefaultTimeoutMs;
+    request.SetTimeouts(ms, ms, ms, ms);
+  }
+  if (!options.proxy.empty()) request.SetProxy(HttpRequest::kProxySettingProxy, options.proxy);
+  request.Open(Text(HttpMethodName(method)), address, false);
+  if (!options.proxy.empty() && !options.proxyUser.empty() && options.proxyAuthMode == 1) {
+    request.SetRequestHeader(
+        "Proxy-Authorization",
+        "Basic " + Base64Encode(options.proxyUser + ":" + options.proxyPassword));
+  }
+  if (options.forbidRedirect) request.SetOption(HttpRequest::kOptionEnableRedirects, 0);
+
+  Text localHeaders;
+  Text& headers = options.headers ? *options.headers : localHeaders;
+  AddDefaultHeaders(headers, address, method);
+  const Text cookies = options.cookies ? *options.cookies : Text();
+  if (!cookies.empty()) request.SetRequestHeader("Cookie", cookies);
+  SetHeaderLines(request, headers);
+
+  if (options.sendBytes && !options.sendBytes->empty()) {
+    request.Send(*options.sendBytes);
+  } else {
+    request.SendText(options.sendText);
+  }
+  Bytes body = request.ResponseBody();
+  Text rawHeaders = NormalizeSetCookie(request.GetAllResponseHeaders());
+  Text received = CollectSetCookies(rawHeaders);
+  if (options.mergeCookies && options.cookies) received = MergeCookies(*options.cookies, received);
+  if (options.returnedHeaders) *options.returnedHeaders = std::move(rawHeaders);
+  if (options.returnedStatus) *options.returnedStatus = request.Status();
+  if (options.returnedCookies) *options.returnedCookies = std::move(received);
+  return body;
+}
+
+}  // namespace quenlit

@@ -1,0 +1,73 @@
+#include "web/curl_handles.h"
+
+#include <array>
+#include <mutex>
+
+namespace quenlit {
+namespace {
+
+// One mutex per kind of shared data, as libcurl asks.
+class SharedPool {
+ public:
+  explicit SharedPool(bool withCookies) : share_(curl_share_init()) {
+    if (!share_) return;
+    curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &SharedPool::Lock);
+    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &SharedPool::Unlock);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    if (withCookies) curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  }
+  CURLSH* get() const { return share_; }
+
+ private:
+  static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+    static_cast<SharedPool*>(self)->mutexes_[Index(data)].lock();
+  }
+  static void Unlock(CURL*, curl_lock_data data, void* self) {
+    static_cast<SharedPool*>(self)->mutexes_[Index(data)].unlock();
+  }
+  static std::size_t Index(curl_lock_data data) {
+    return data >= 0 && data < CURL_LOCK_DATA_LAST ? static_cast<std::size_t>(data) : 0;
+  }
+
+  CURLSH* share_;
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> mutexes_;
+};
+
+}  // namespace
+
+void CurlGlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool CurlSlist::Append(const std::string& line) {
+  curl_slist* grown = curl_slist_append(list_.get(), line.c_str());
+  if (!grown) return false;
+  list_.release();
+  list_.reset(grown);
+  return true;
+}
+
+CurlEasy NewEasyHandle() {
+  CurlGlobalInit();
+  return CurlEasy(curl_easy_init());
+}
+
+// The pools live to the end of the process (never destroyed, so no transfer
+// on another thread can outlive them).
+CURLSH* ConnectionPool() {
+  CurlGlobalInit();
+  static SharedPool* pool = new SharedPool(false);
+  return pool->get();
+}
+
+CURLSH* ConnectionPoolWithCookieJar() {
+  CurlGlobalInit();
+  static SharedPool* pool = new SharedPool(true);
+  return pool->get();
+}
+
+}  // namespace quenlit

@@ -1,0 +1,98 @@
+#include "web/header_text.h"
+
+#include <array>
+#include <climits>
+
+#include "text/encoding.h"
+
+namespace quenlit {
+namespace {
+
+// The quote marker of markers and patterns, in code page 936.
+const Text& QuoteMarker() {
+  static const Text marker = Utf8ToAnsi("#引号");
+  return marker;
+}
+
+constexpr bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+Text TextBetween(std::string_view text, std::string_view left, std::string_view right, long start,
+                 bool ignoreCase) {
+  const Text leftMarker = ReplaceAll(left, QuoteMarker(), "\"");
+  const Text rightMarker = ReplaceAll(right, QuoteMarker(), "\"");
+  const long at = Find(text, leftMarker, start < 1 ? 1 : start, ignoreCase);
+  if (at == -1) return {};
+  const long begin = at + static_cast<long>(leftMarker.size());
+  const long end = Find(text, rightMarker, begin, ignoreCase);
+  if (end == -1) return {};
+  return Text(text.substr(begin - 1, end - begin));
+}
+
+Text HeaderName(std::string_view line) {
+  const long colon = Find(line, ":");
+  return colon == -1 ? Text() : Trim(line.substr(0, colon - 1));
+}
+
+Text HeaderValue(std::string_view line) {
+  const long colon = Find(line, ":");
+  return colon == -1 ? Text() : Trim(line.substr(colon));
+}
+
+Text UrlHost(std::string_view address, bool keepPort) {
+  Text lower = AsciiLower(address);
+  if (lower.empty() || lower.back() != '/') lower += '/';
+  std::string_view scheme = "https://";
+  if (!StartsWith(lower, scheme)) {
+    scheme = "http://";
+    if (Find(lower, scheme) == -1) lower.insert(0, scheme);
+  }
+  Text host = TextBetween(lower, scheme, "/");
+  if (!keepPort) {
+    const long colon = Find(host, ":");
+    if (colon != -1) host.resize(colon - 1);
+  }
+  return host;
+}
+
+int UrlPort(std::string_view address) {
+  const Text host = UrlHost(address, true);
+  const std::size_t colon = host.rfind(':');
+  if (colon == Text::npos) return StartsWith(AsciiLower(address), "https") ? 443 : 80;
+  long value = 0;
+  for (std::size_t i = colon + 1; i < host.size() && host[i] >= '0' && host[i] <= '9'; ++i) {
+    value = value * 10 + (host[i] - '0');
+    if (value > INT_MAX) return INT_MAX;
+  }
+  return static_cast<int>(value);
+}
+
+Text UrlPath(std::string_view address) {
+  const long host = Find(address, UrlHost(address), 1, true);
+  const long slash = Find(address, "/", host == -1 ? 1 : host);
+  return slash == -1 ? Text("/") : Text(address.substr(slash - 1));
+}
+
+void AddDefaultHeader(Text& block, std::string_view marker, std::string_view line) {
+  if (Find(block, marker) != -1) return;
+  block.append("\r\n").append(line);
+}
+
+int MethodIndex(int method) {
+  return method < 0 || method > 7 ? 0 : method;
+}
+
+std::string_view HttpMethodName(int method) {
+  static constexpr std::array<std::string_view, 8> kNames = {
+      "GET", "POST", "HEAD", "PUT", "OPTIONS", "DELETE", "TRACE", "CONNECT"};
+  return kNames[MethodIndex(method)];
+}
+
+Text NormalizeSetCookie(std::string_view block) {
+  return ReplaceAll(block, "Set-Cookie", "Set-Cookie", true);
+}
+
+}  // namespace quenlit

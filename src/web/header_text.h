@@ -1,0 +1,49 @@
+#pragma once
+// Header text shared by the three request routines and the detail view:
+// cutting text between markers, header lines, the parts of an address, default
+// request headers and the HTTP method index. Texts are code page 936; every
+// search here finds a match only on a character boundary.
+
+#include <string_view>
+
+#include "text/gbk_text.h"
+
+namespace quenlit {
+
+// The text between the first `left` at or after 1-based `start` (below 1
+// counts as 1) and the next `right` after it; empty when either is missing.
+// "#引号" in a marker stands for a double quote. `ignoreCase` folds ASCII.
+Text TextBetween(std::string_view text, std::string_view left, std::string_view right,
+                 long start = 1, bool ignoreCase = false);
+
+// The trimmed text before / after the first ":" of a header line; empty when
+// there is no ":". HeaderValue of a whole block runs to the block's end.
+Text HeaderName(std::string_view line);
+Text HeaderValue(std::string_view line);
+
+// Host of `address`, lower-cased; with `keepPort` followed by ":port" when the
+// address names one. An address without a scheme counts as plain HTTP.
+Text UrlHost(std::string_view address, bool keepPort = false);
+
+// The named port, else 443 for an address starting with "https" (any letter
+// case) and 80 otherwise. A non-numeric port gives its leading digits' value.
+int UrlPort(std::string_view address);
+
+// The request path with query and fragment, in the address's letter case;
+// "/" when the address has none.
+Text UrlPath(std::string_view address);
+
+// Appends "\r\n" and `line` to `block` unless `block` contains `marker`
+// (exact bytes, letter case counts).
+void AddDefaultHeader(Text& block, std::string_view marker, std::string_view line);
+
+// The HTTP method index: 0 "GET", 1 "POST", 2 "HEAD", 3 "PUT", 4 "OPTIONS",
+// 5 "DELETE", 6 "TRACE", 7 "CONNECT"; any other index counts as 0.
+int MethodIndex(int method);
+std::string_view HttpMethodName(int method);
+inline constexpr int kMethodPost = 1;
+
+// `block` with every "Set-Cookie", in any letter case, written "Set-Cookie".
+Text NormalizeSetCookie(std::string_view block);
+
+}  // namespace quenlit

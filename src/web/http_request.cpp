@@ -1,0 +1,116 @@
+#include "web/http_request.h"
+
+#include <algorithm>
+
+#include "text/encoding.h"
+#include "web/header_lines.h"
+#include "web/transfer.h"
+#include "web/wire_address.h"
+
+namespace quenlit {
+namespace {
+
+bool HasLineBreak(std::string_view s) {
+  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+}  // namespace
+
+HttpRequest::HttpRequest() : easy_(NewEasyHandle()) {}
+
+HttpRequest::~HttpRequest() = default;
+
+void HttpRequest::SetTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs) {
+  using std::chrono::milliseconds;
+  const auto phase = [](int value, int fallback) { return value > 0 ? value : fallback; };
+  connectTimeout_ = milliseconds(phase(resolveMs, 0) + phase(connectMs, 60000));
+  idleTimeout_ = milliseconds(std::max(phase(sendMs, 30000), phase(receiveMs, 30000)));
+}
+
+bool HttpRequest::SetProxy(int setting, const Text& proxy) {
+  if (setting == kProxySettingDirect) {
+    proxy_.clear();
+    return true;
+  }
+  if (setting != kProxySettingProxy || proxy.empty() || HasLineBreak(proxy)) return false;
+  proxy_ = proxy;
+  return true;
+}
+
+bool HttpRequest::Open(const Text& method, const Text& address, bool async) {
+  opened_ = false;
+  headers_.clear();
+  proxyAuthorization_.clear();
+  followRedirects_ = true;
+  body_.clear();
+  responseHeaders_.clear();
+  status_ = 0;
+  std::optional<WebAddress> parsed = ParseWebAddress(address);
+  const bool token = !method.empty() && std::all_of(method.begin(), method.end(),
+                                                    [](char c) { return c > ' ' && c < 0x7F; });
+  if (!valid() || async || !token || !parsed) return false;
+  method_ = method;
+  url_ = parsed->url;
+  opened_ = true;
+  return true;
+}
+
+bool HttpRequest::SetRequestHeader(const Text& name, const Text& value) {
+  if (!opened_ || name.empty() || name.find(':') != Text::npos || HasLineBreak(name) ||
+      HasLineBreak(value)) {
+    return false;
+  }
+  if (SameHeaderName(name, "Proxy-Authorization")) {
+    proxyAuthorization_ = value.empty() ? std::string() : name + ": " + value;
+    return true;
+  }
+  auto same = std::find_if(headers_.begin(), headers_.end(), [&](const std::string& line) {
+    return SameHeaderName(HeaderLineName(line), name);
+  });
+  if (value.empty()) {
+    if (same != headers_.end()) headers_.erase(same);
+  } else if (same != headers_.end()) {
+    *same = name + ": " + value;
+  } else {
+    headers_.push_back(name + ": " + value);
+  }
+  return true;
+}
+
+bool HttpRequest::SetOption(int option, long value) {
+  if (option != kOptionEnableRedirects) return false;
+  followRedirects_ = value != 0;
+  return true;
+}
+
+bool HttpRequest::Send(std::string_view body) {
+  if (!opened_) return false;
+  TransferRequest request;
+  request.url = url_;
+  request.method = method_;
+  request.body = BodyFor(method_, body);
+  request.headers = headers_;
+  if (!proxyAuthorization_.empty()) request.proxyHeaders.push_back(proxyAuthorization_);
+  request.followRedirects = followRedirects_;
+  request.proxy = proxy_;
+  request.cookies = CookieStore::kHandle;
+  request.connectTimeout = connectTimeout_;
+  request.idleTimeout = idleTimeout_;
+  TransferResult result = Perform(easy_.get(), request);
+  if (!result.ok()) {
+    body_.clear();
+    responseHeaders_.clear();
+    status_ = 0;
+    return false;
+  }
+  body_ = std::move(result.body);
+  responseHeaders_ = std::move(result.headerBlock);
+  status_ = static_cast<int>(result.status);
+  return true;
+}
+
+bool HttpRequest::SendText(const Text& body) {
+  return Send(AnsiToUtf8(body));
+}
+
+}  // namespace quenlit

@@ -1,0 +1,93 @@
+#include "web/inet_fetch.h"
+
+#include <optional>
+
+#include "web/cookie_text.h"
+#include "web/curl_handles.h"
+#include "web/header_text.h"
+#include "web/transfer.h"
+#include "web/wire_address.h"
+
+namespace quenlit {
+namespace {
+
+constexpr std::string_view kDefaultAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
+constexpr std::size_t kHeaderBufferSize = 5000;
+
+// The agent handed to the web stack, from the caller's headers as given.
+Text UserAgentOf(const Text& headers) {
+  if (Find(headers, "User-Agent:", 1, true) == -1) return Text(kDefaultAgent);
+  Text agent = Trim(TextBetween(headers + "\r\n", "User-Agent:", "\r\n"));
+  if (agent.empty()) agent = HeaderValue(headers);
+  return agent.substr(0, agent.find_first_of("\r\n"));  // one line only
+}
+
+void AddDefaultHeaders(Text& block, const Text& address, int method, const Text& cookies) {
+  if (block.empty()) {
+    block = "Accept: */*";
+  } else {
+    AddDefaultHeader(block, "Accept:", "Accept: */*");
+  }
+  AddDefaultHeader(block, "Referer:", "Referer: " + address);
+  AddDefaultHeader(block, "Accept-Language:", "Accept-Language: zh-cn");
+  if (method == kMethodPost) {
+    AddDefaultHeader(block, "Content-Type:", "Content-Type: application/x-www-form-urlencoded");
+  }
+  if (!cookies.empty()) {
+    block += Find(cookies, "Cookie:") == -1 ? "\r\nCookie: " + cookies : "\r\n" + cookies;
+  }
+}
+
+// The URL made of the address's scheme, host, port and path; nullopt when
+// those do not make one with that very host.
+std::optional<std::string> RequestUrl(const Text& address, bool https) {
+  const Text host = UrlHost(address);
+  const std::string url = std::string(https ? "https://" : "http://") + host + ":" +
+                          std::to_string(UrlPort(address)) + UrlPath(address);
+  std::optional<WebAddress> parsed = ParseWebAddress(url);
+  if (host.empty() || !parsed || parsed->host != host) return std::nullopt;
+  return parsed->url;
+}
+
+}  // namespace
+
+Bytes InetFetch(const Text& address, const InetFetchOptions& options) {
+  const int method = MethodIndex(options.method);
+  const bool https = AsciiLower(Left(address, 8)) == "https://";
+  Text localHeaders;
+  Text& headers = options.headers ? *options.headers : localHeaders;
+  const Text agent = UserAgentOf(headers);
+
+  std::optional<std::string> url = RequestUrl(address, https);
+  CurlEasy easy = url ? NewEasyHandle() : nullptr;
+  if (!easy) return {};
+
+  const Text cookies = options.cookies ? *options.cookies : Text();
+  AddDefaultHeaders(headers, address, method, cookies);
+  Bytes localBody;
+  Bytes& sendBytes = options.sendBytes ? *options.sendBytes : localBody;
+  if (method != 0 && sendBytes.empty()) sendBytes = options.sendText;
+
+  TransferRequest request;
+  request.url = *url;
+  request.method = std::string(HttpMethodName(method));
+  if (method != 0 && request.method != "HEAD") request.body = sendBytes;
+  request.headers = Split(headers, "\r\n");
+  request.userAgent = agent;
+  request.followRedirects = !options.forbidRedirect;
+  request.httpsRedirectsOnly = https;
+  request.proxy = options.proxy;
+  request.cookies = options.cookies ? CookieStore::kNone : CookieStore::kProcessJar;
+  TransferResult result = Perform(easy.get(), request);
+
+  Text rawHeaders = result.headersComplete && result.headerBlock.size() < kHeaderBufferSize
+                        ? NormalizeSetCookie(result.headerBlock)
+                        : Text(kHeaderBufferSize, ' ');
+  Text received = CollectSetCookies(rawHeaders);
+  if (options.mergeCookies && options.cookies) received = MergeCookies(*options.cookies, received);
+  if (options.returnedHeaders) *options.returnedHeaders = std::move(rawHeaders);
+  if (options.returnedCookies) *options.returnedCookies = std::move(received);
+  return std::move(result.body);
+}
+
+}  // namespace quenlit

@@ -1,0 +1,239 @@
+#include "web/transfer.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <cstdlib>
+
+#include "web/abort_scope.h"
+#include "web/curl_handles.h"
+#include "web/header_lines.h"
+#include "web/web_settings.h"
+
+namespace quenlit {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Collects the last response's head and body from libcurl's callbacks, which
+// see every response: redirect hops, "100 Continue" and trailers included.
+struct Receiver {
+  explicit Receiver(TransferResult& r) : result(r) {}
+
+  TransferResult& result;
+  Text block;             // the head being received
+  bool inHead = false;    // between a status line and its empty line
+  std::size_t moved = 0;  // bytes received or sent, for the idle clock
+
+  static std::size_t OnHeader(char* data, std::size_t, std::size_t n, void* self) {
+    auto& r = *static_cast<Receiver*>(self);
+    r.moved += n;
+    std::string_view line(data, n);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.substr(0, 5) == "HTTP/") {
+      r.block.assign(line).append("\r\n");
+      r.inHead = true;
+      r.result.responseStarted = true;
+      r.result.headersComplete = false;
+      r.result.headerBlock.clear();
+      r.result.status = 0;
+      r.result.body.clear();
+    } else if (!r.inHead) {
+      // a trailer after the body: not part of the head
+    } else if (line.empty()) {
+      r.inHead = false;
+      const std::size_t space = r.block.find(' ');
+      const long status = space == Text::npos ? 0 : std::atol(r.block.c_str() + space + 1);
+      if (status >= 200) {  // a 1xx head precedes the real one
+        r.result.headerBlock = r.block + "\r\n";
+        r.result.headersComplete = true;
+        r.result.status = status;
+      }
+    } else {
+      if (r.block.size() + line.size() > kHeaderBlockCap) return 0;
+      r.block.append(line).append("\r\n");
+    }
+    return n;
+  }
+
+  static std::size_t OnBody(char* data, std::size_t, std::size_t n, void* self) {
+    auto& r = *static_cast<Receiver*>(self);
+    r.moved += n;
+    Bytes& body = r.result.body;
+    if (body.size() + n > kBodyCap) {
+      body.append(data, kBodyCap - body.size());
+      return 0;
+    }
+    body.append(data, n);
+    return n;
+  }
+};
+
+struct Progress {
+  curl_off_t uploaded = 0;
+
+  static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t ulnow) {
+    static_cast<Progress*>(self)->uploaded = ulnow;
+    return 0;
+  }
+};
+
+CURLcode TrustExtraCa(CURL*, void* sslContext, void* caFile) {
+  X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+  X509_STORE_load_file(store, static_cast<const std::string*>(caFile)->c_str());
+  ERR_clear_error();  // a duplicate or missing file must not look like a TLS error later
+  return CURLE_OK;
+}
+
+const char* OrNull(const std::string& s) {
+  return s.empty() ? nullptr : s.c_str();
+}
+
+void SetMethodAndBody(CURL* h, const TransferRequest& r) {
+  curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+  if (r.method == "HEAD") {
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+  } else if (r.body) {
+    // Never a null pointer: libcurl would read the body from its read callback.
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, r.body->empty() ? "" : r.body->data());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
+    if (r.method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+  } else if (r.method != "GET") {
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+  }
+}
+
+void Configure(CURL* h, const TransferRequest& r, const std::string& proxyUrl,
+               const std::string& caFile) {
+  curl_easy_setopt(h, CURLOPT_URL, r.url.c_str());
+  curl_easy_setopt(
+      h, CURLOPT_SHARE,
+      r.cookies == CookieStore::kProcessJar ? ConnectionPoolWithCookieJar() : ConnectionPool());
+  if (r.cookies == CookieStore::kHandle) curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, r.httpsRedirectsOnly ? "https" : "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+  curl_easy_setopt(h, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, nullptr);
+  curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_easy_setopt(h, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
+  curl_easy_setopt(h, CURLOPT_USERAGENT, OrNull(r.userAgent));
+  // An empty proxy also overrides the environment's proxy variables.
+  curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
+  curl_easy_setopt(h, CURLOPT_NOPROXY, "");
+  curl_easy_setopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+  curl_easy_setopt(h, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
+  curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, OrNull(r.proxyUser));
+  curl_easy_setopt(h, CURLOPT_PROXYPASSWORD,
+                   r.proxyUser.empty() ? nullptr : r.proxyPassword.c_str());
+  curl_easy_setopt(h, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
+  curl_easy_setopt(h, CURLOPT_USERNAME, OrNull(r.user));
+  curl_easy_setopt(h, CURLOPT_PASSWORD, r.user.empty() ? nullptr : r.password.c_str());
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, caFile.empty() ? nullptr : &TrustExtraCa);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &caFile);
+  SetMethodAndBody(h, r);
+}
+
+// Drops every pointer into this call's data, so that a reused handle holds none.
+void Unconfigure(CURL* h) {
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(h, CURLOPT_PROXYHEADER, nullptr);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, nullptr);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, nullptr);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, nullptr);
+  curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, nullptr);
+  curl_easy_setopt(h, CURLOPT_POSTFIELDS, nullptr);
+  curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+}
+
+bool RequestWentOut(CURL* h) {
+  curl_off_t pretransfer = 0;
+  return curl_easy_getinfo(h, CURLINFO_PRETRANSFER_TIME_T, &pretransfer) == CURLE_OK &&
+         pretransfer > 0;
+}
+
+// Drives the transfer until it ends, the idle time-out passes or the thread's
+// AbortScope asks, calling the event hook in between.
+CURLcode Drive(CURLM* multi, CURL* h, const TransferRequest& r, const Receiver& receiver,
+               const Progress& progress) {
+  const auto pollInterval = std::chrono::milliseconds(r.handleEvents ? 5 : 25);
+  std::size_t lastMoved = 0;
+  Clock::time_point idleSince = Clock::now();
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (running == 0) break;
+    if (AbortRequested()) return CURLE_ABORTED_BY_CALLBACK;
+    const Clock::time_point now = Clock::now();
+    const std::size_t moved = receiver.moved + static_cast<std::size_t>(progress.uploaded);
+    if (moved != lastMoved || !RequestWentOut(h)) {
+      lastMoved = moved;
+      idleSince = now;
+    } else if (now - idleSince > r.idleTimeout) {
+      return CURLE_OPERATION_TIMEDOUT;
+    }
+    if (r.handleEvents) r.handleEvents();
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(pollInterval.count()), nullptr);
+  }
+  CURLcode code = CURLE_FAILED_INIT;
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    if (message->msg == CURLMSG_DONE && message->easy_handle == h) code = message->data.result;
+  }
+  return code;
+}
+
+}  // namespace
+
+TransferResult Perform(CURL* easy, const TransferRequest& request) {
+  TransferResult result;
+  CurlSlist headers;
+  CurlSlist proxyHeaders;
+  if (!easy || !BuildHeaderList(request.headers, request.body.has_value(), true, headers) ||
+      !BuildHeaderList(request.proxyHeaders, false, false, proxyHeaders)) {
+    return result;
+  }
+  const std::string caFile = ExtraCaFile();
+  const std::string proxyUrl =
+      request.proxy.empty() || request.proxy.find("://") != std::string::npos
+          ? request.proxy
+          : "http://" + request.proxy;
+  Receiver receiver(result);
+  Progress progress;
+  Configure(easy, request, proxyUrl, caFile);
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(easy, CURLOPT_PROXYHEADER, proxyHeaders.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Receiver::OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &receiver);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Receiver::OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &receiver);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Progress::OnProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &progress);
+
+  CurlMulti multi(curl_multi_init());
+  if (multi && curl_multi_add_handle(multi.get(), easy) == CURLM_OK) {
+    result.code = Drive(multi.get(), easy, request, receiver, progress);
+    curl_multi_remove_handle(multi.get(), easy);
+  }
+  result.requestSent = RequestWentOut(easy);
+  Unconfigure(easy);
+  return result;
+}
+
+std::optional<std::string_view> BodyFor(std::string_view method, std::string_view bytes) {
+  if (method == "HEAD" || (method == "GET" && bytes.empty())) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace quenlit

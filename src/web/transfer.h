@@ -1,0 +1,76 @@
+#pragma once
+// The one libcurl transfer under the three request routines: an HTTP/1.1
+// request sent with exactly the header lines given, in their order, and the
+// final response's raw header block and body collected as received (no
+// content decoding). Runs on libcurl's multi interface on the calling thread,
+// so that it can call an event hook while it waits and end at once when the
+// thread's AbortScope asks.
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/gbk_text.h"
+
+namespace quenlit {
+
+// A response body beyond this is cut there and the transfer fails.
+inline constexpr std::size_t kBodyCap = std::size_t{64} << 20;
+// A response header block beyond this fails the transfer.
+inline constexpr std::size_t kHeaderBlockCap = std::size_t{256} << 10;
+
+enum class CookieStore {
+  kNone,        // no cookies but those in the header lines
+  kProcessJar,  // the process-wide jar supplies and keeps cookies
+  kHandle,      // the easy handle's own jar, for the handle's life
+};
+
+struct TransferRequest {
+  std::string url;                       // wire form (see WireAddress)
+  std::string method = "GET";            // request method name
+  std::optional<std::string_view> body;  // sent with Content-Length when set
+  // "Name: value" lines, sent in this order; a line with an empty value is
+  // sent as "Name:". libcurl adds only Host, Content-Length and the user agent.
+  std::vector<std::string> headers;
+  std::vector<std::string> proxyHeaders;  // sent to the proxy only, never to the server
+  std::string userAgent;                  // sent unless `headers` has one; empty: none
+  bool followRedirects = true;
+  bool httpsRedirectsOnly = false;  // refuse redirects to plain HTTP
+  std::string proxy;                // "host:port" HTTP proxy (CONNECT for HTTPS); empty: direct
+  std::string proxyUser, proxyPassword;  // Basic proxy credentials, when the user is set
+  std::string user, password;            // Basic server credentials, when the user is set
+  CookieStore cookies = CookieStore::kNone;
+  std::chrono::milliseconds connectTimeout{60000};  // name resolution, connection, TLS, tunnel
+  std::chrono::milliseconds idleTimeout{60000};     // no byte moving once the request goes out
+  std::function<void()> handleEvents;               // called every few ms while waiting
+};
+
+struct TransferResult {
+  CURLcode code = CURLE_FAILED_INIT;
+  bool requestSent = false;      // connected, and the request went out
+  bool responseStarted = false;  // a status line arrived
+  bool headersComplete = false;  // the last response's header block arrived whole
+  long status = 0;               // its status code; 0 when none arrived whole
+  // Its raw header block: status line first, each line ending in "\r\n",
+  // then the empty line. Empty unless headersComplete.
+  Text headerBlock;
+  Bytes body;  // its body as received so far, at most kBodyCap bytes
+
+  bool ok() const { return code == CURLE_OK; }
+};
+
+// Runs `request` on `easy` (which keeps its cookie jar and nothing else of
+// this call). Never throws; a failure shows in `code` and the phase flags.
+TransferResult Perform(CURL* easy, const TransferRequest& request);
+
+// The body to send for `method` when a caller hands over `bytes`: none for
+// HEAD, and none for an empty GET.
+std::optional<std::string_view> BodyFor(std::string_view method, std::string_view bytes);
+
+}  // namespace quenlit

@@ -1,0 +1,182 @@
+#include "web/winhttp_fetch.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+#include "text/encoding.h"
+#include "text/regex_object.h"
+#include "web/cookie_text.h"
+#include "web/curl_handles.h"
+#include "web/header_text.h"
+#include "web/text_stream.h"
+#include "web/transfer.h"
+#include "web/wire_address.h"
+
+namespace quenlit {
+namespace {
+
+enum ErrorCode {
+  kBadUrl = 701,
+  kNoSession = 702,
+  kRefusedHeaders = 710,
+  kSendFailed = 711,
+  kNoResponse = 712,
+  kReadFailed = 713,
+};
+
+const Text& ErrorText(ErrorCode code) {
+  static const std::map<int, Text> texts = [] {
+    std::map<int, Text> t;
+    for (const char* utf8 :
+         {"700 当前系统不支持WinHttp服务!", "701 解析URL地址失败!", "702 创建WinHttp会话失败!",
+          "703 创建WinHttp连接失败!", "704 创建WinHttp请求失败!", "705 设置超时时间失败!",
+          "707 设置代理凭证失败!", "708 禁止自动设置Cookies失败!", "709 重定向设置失败!",
+          "710 设置协议头失败!", "711 发送请求失败!", "712 服务器未响应!", "713 读取数据失败!"}) {
+      t.emplace(std::atoi(utf8), Utf8ToAnsi(utf8));
+    }
+    return t;
+  }();
+  return texts.at(code);
+}
+
+// The request header block: the caller's lines, then each default line whose
+// marker is missing; every line ends in "\r\n".
+Text HeaderBlock(const WinHttpFetchOptions& options, int method) {
+  Text block = options.headers.empty() ? Text() : options.headers + "\r\n";
+  const auto addDefault = [&](std::string_view marker, std::string_view line, bool ignoreCase) {
+    if (Find(block, marker, 1, ignoreCase) == -1) block.append(line);
+  };
+  addDefault(
+      "User-Agent: ",
+      "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)\r\n",
+      true);
+  addDefault("Accept: ", "Accept: text/html, application/xhtml+xml, */*\r\n", true);
+  addDefault("Accept-Encoding: ", "Accept-Encoding: gbk, GB2312\r\n", true);
+  addDefault("Accept-Language: ", "Accept-Language: zh-cn\r\n", true);
+  if (method == kMethodPost) {
+    addDefault("Content-Type:", "Content-Type: application/x-www-form-urlencoded\r\n", false);
+  }
+  addDefault("Cache-Control: ", "Cache-Control: no-cache\r\n", true);
+  if (options.cookies && !options.cookies->empty() && Find(block, "Cookie: ", 1, true) == -1) {
+    block += "Cookie: " + *options.cookies + "\r\n";
+  }
+  return block;
+}
+
+// The block's lines; nullopt when one of them is no header line, as the web
+// stack refuses such a block.
+std::optional<std::vector<std::string>> HeaderLines(const Text& block) {
+  std::vector<std::string> lines;
+  for (Text& line : Split(block, "\r\n")) {
+    if (line.empty()) continue;
+    const std::size_t colon = line.find(':');
+    if (colon == 0 || colon == Text::npos ||
+        line.find_first_of(std::string_view("\r\n\0", 3)) != Text::npos) {
+      return std::nullopt;
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// Which numbered error a failed transfer is, by how far it got.
+ErrorCode FailureOf(const TransferResult& result, bool followRedirects) {
+  const bool redirectHop = followRedirects && result.status >= 300 && result.status < 400 &&
+                           Find(result.headerBlock, "\r\nLocation:", 1, true) != -1;
+  if (result.code == CURLE_TOO_MANY_REDIRECTS || (result.headersComplete && redirectHop)) {
+    return kNoResponse;
+  }
+  if (!result.headersComplete) {
+    return result.requestSent && result.code != CURLE_SEND_ERROR ? kNoResponse : kSendFailed;
+  }
+  return kReadFailed;
+}
+
+// The page re-decoded in the character set its <meta> tag declares.
+Text Redecode(const Text& text, const Bytes& body) {
+  RegexObject regex;
+  Text charset;
+  if (regex.Create(R"(<meta.+?charset=[^\w]?([-\w]+))", Left(text, 1024))) {
+    charset = regex.SubMatchText(1, 1);
+  }
+  if (charset.empty() || charset == "gbk" || charset == "gb2312") return text;
+  TextStream stream;
+  stream.Write(body);
+  return stream.SetCharset(charset) ? stream.ReadText() : text;
+}
+
+}  // namespace
+
+Text WinHttpFetch(const Text& address, const WinHttpFetchOptions& options) {
+  const auto handleEvents = [&] {
+    if (options.handleEvents) options.handleEvents();
+  };
+  const auto fail = [&](ErrorCode code) {
+    if (options.returnedStatusText) *options.returnedStatusText = ErrorText(code);
+    handleEvents();
+    return Text();
+  };
+  const int method = MethodIndex(options.method);
+  const std::optional<WebAddress> parsed = ParseWebAddress(address);
+  if (!parsed) return fail(kBadUrl);
+  CurlEasy easy = NewEasyHandle();
+  if (!easy) return fail(kNoSession);
+  const std::optional<std::vector<std::string>> lines = HeaderLines(HeaderBlock(options, method));
+  if (!lines) return fail(kRefusedHeaders);
+
+  const long long timeoutMs =
+      options.timeoutSeconds > 0 ? options.timeoutSeconds * 1000LL : 30000LL;
+  TransferRequest request;
+  request.url = parsed->url;
+  request.method = std::string(HttpMethodName(method));
+  request.body = BodyFor(request.method, options.sendText);
+  request.headers = *lines;
+  request.followRedirects = !options.forbidRedirect;
+  request.proxy = options.proxy;
+  if (!options.proxyUser.empty() && !options.proxyPassword.empty()) {
+    request.proxyUser = options.proxyUser;
+    request.proxyPassword = options.proxyPassword;
+  }
+  if (!options.user.empty() && !options.password.empty()) {
+    request.user = options.user;
+    request.password = options.password;
+  }
+  request.cookies = options.cookies ? CookieStore::kHandle : CookieStore::kNone;
+  request.connectTimeout = std::chrono::milliseconds(2 * timeoutMs);  // resolve, then connect
+  request.idleTimeout = std::chrono::milliseconds(timeoutMs);
+  request.handleEvents = options.handleEvents;
+  TransferResult result = Perform(easy.get(), request);
+  easy.reset();
+
+  Text statusText;
+  if (!result.ok()) {
+    const ErrorCode failure = FailureOf(result, request.followRedirects);
+    if (failure != kReadFailed) return fail(failure);
+    statusText = ErrorText(kReadFailed);  // the body is cut short: keep saying so
+  }
+  const Text block = NormalizeSetCookie(result.headerBlock);
+  const std::vector<Text> blockLines = Split(block, "\r\n");
+  if (statusText.empty() && !blockLines.empty()) {
+    statusText = blockLines[0].substr(std::min<std::size_t>(9, blockLines[0].size()));
+  }
+  if (options.returnedStatusText) *options.returnedStatusText = statusText;
+  if (options.returnedHeaders) *options.returnedHeaders = block;
+  Text received = CollectSetCookies(block);
+  for (const Text& line : blockLines) {
+    if (AsciiLower(Left(line, 10)) == "location: " && options.returnedLocation) {
+      *options.returnedLocation = line.substr(10);
+    }
+    handleEvents();
+  }
+  if (options.mergeCookies && options.cookies) received = MergeCookies(*options.cookies, received);
+  if (options.returnedCookies) *options.returnedCookies = std::move(received);
+  if (options.returnedBody) *options.returnedBody = result.body;
+
+  Text text = Redecode(BytesToText(result.body), result.body);
+  handleEvents();
+  return text;
+}
+
+}  // namespace quenlit
