@@ -125,8 +125,8 @@ bool RegexObject::State::Run(const pcre2_code* code, bool global) {
   const auto* text = reinterpret_cast<PCRE2_SPTR>(utf8.data());
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
   // The copy is valid UTF-8 by construction (ASCII copied, every other character
-  // encoded from a BMP scalar value), so no call re-checks it: the engine's
-  // check costs as much as the whole scan, per call.
+  // encoded from a BMP scalar value), so no call checks it: the engine's check
+  // reads the whole subject each time, and even once it costs as much as a scan.
   constexpr std::uint32_t options = PCRE2_NO_UTF_CHECK;
   std::vector<std::uint32_t> utf8Offsets;
   for (std::size_t start = 0; start <= utf8.size();) {

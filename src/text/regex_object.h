@@ -30,7 +30,8 @@ class RegexObject {
   // `global`, else the first. Letter case is ignored unless `caseSensitive`;
   // `multiline` lets "^" and "$" match at line feeds. Returns false, with no
   // matches, when the pattern is rejected or the run exceeds the engine's
-  // match limits (a hostile pattern or page), true otherwise (also with 0 matches).
+  // match limits or about a second in all (a hostile pattern or page), true
+  // otherwise (also with 0 matches).
   bool Create(std::string_view pattern, std::string_view subject, bool caseSensitive = false,
               bool multiline = true, bool global = true, bool quoteMarker = false);
 
