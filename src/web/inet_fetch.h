@@ -9,7 +9,7 @@ namespace quenlit {
 
 struct InetFetchOptions {
   int method = 0;  // HTTP method index (see HttpMethodName); out of range: GET
-  Text sendText;   // body when sendBytes is empty
+  Text sendText{};   // body when sendBytes is empty
   // Cookie text to send; given at all (even empty) it switches off the
   // process-wide cookie jar, and with mergeCookies it receives the merge.
   Text* cookies = nullptr;
@@ -24,7 +24,7 @@ struct InetFetchOptions {
   // In/out: body bytes; for a method other than GET an empty one is filled
   // with the bytes of sendText.
   Bytes* sendBytes = nullptr;
-  Text proxy;  // "host:port" HTTP proxy; empty: direct
+  Text proxy{};  // "host:port" HTTP proxy; empty: direct
   bool mergeCookies = true;
 };
 

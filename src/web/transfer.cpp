@@ -111,7 +111,8 @@ void Configure(CURL* h, const TransferRequest& r, const std::string& proxyUrl,
   curl_easy_setopt(
       h, CURLOPT_SHARE,
       r.cookies == CookieStore::kProcessJar ? ConnectionPoolWithCookieJar() : ConnectionPool());
-  if (r.cookies == CookieStore::kHandle) curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
+  // Sharing a jar does not switch the cookie engine on by itself.
+  if (r.cookies != CookieStore::kNone) curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -13,26 +13,26 @@ namespace quenlit {
 
 struct WinHttpFetchOptions {
   int method = 0;  // HTTP method index (see HttpMethodName); out of range: GET
-  Text sendText;   // body bytes
+  Text sendText{};   // body bytes
   // Cookie text sent in a "Cookie" line; given at all, the request also keeps
   // the cookies of its redirect hops; with mergeCookies it receives the
   // merge. nullptr: not given.
   Text* cookies = nullptr;
   Text* returnedCookies = nullptr;  // out: cookies the reply set (or the merge)
-  Text headers;                     // extra request header lines, "\r\n" separated
+  Text headers{};                     // extra request header lines, "\r\n" separated
   Text* returnedHeaders = nullptr;  // out: the reply's raw header block, "Set-Cookie" normalised
   bool forbidRedirect = false;
-  Text user;  // Basic credentials for the server, used when both are set
-  Text password;
-  Text proxy;      // "host:port" HTTP proxy; empty: none
-  Text proxyUser;  // Basic credentials for the proxy, used when both are set
-  Text proxyPassword;
+  Text user{};  // Basic credentials for the server, used when both are set
+  Text password{};
+  Text proxy{};      // "host:port" HTTP proxy; empty: none
+  Text proxyUser{};  // Basic credentials for the proxy, used when both are set
+  Text proxyPassword{};
   int timeoutSeconds = 0;              // each phase's time-out; 0 or less: 30 s
   Text* returnedLocation = nullptr;    // out: the reply's "Location: " value
   Text* returnedStatusText = nullptr;  // out: "200 OK", or the numbered error text
   Bytes* returnedBody = nullptr;       // out: the body bytes as received
   bool mergeCookies = true;
-  std::function<void()> handleEvents;  // the window's event pump; empty: none
+  std::function<void()> handleEvents{};  // the window's event pump; empty: none
 };
 
 // Requests `address` (an absolute http or https address) and returns the body

@@ -64,6 +64,14 @@ std::vector<RawRequest> RawServer::requests() const {
   return requests_;
 }
 
+RawServer::Handler RawServer::Replying(std::string response) {
+  return [response = std::move(response)](RawConnection& connection) {
+    while (connection.ReadRequest()) {
+      if (!connection.Write(response)) return;
+    }
+  };
+}
+
 std::string RawServer::Response(std::string_view status, std::string_view headers,
                                 std::string_view body) {
   std::string out = "HTTP/1.1 ";

@@ -63,6 +63,9 @@ class RawServer {
   int connection_count() const { return listener_.accepted(); }
   std::vector<RawRequest> requests() const;  // every request read, in order
 
+  // A handler that answers every request on a connection with `response`.
+  static Handler Replying(std::string response);
+
   // An answer with the given status line tail, extra header lines (each
   // ending in "\r\n") and body, with a matching Content-Length.
   static std::string Response(std::string_view status, std::string_view headers,

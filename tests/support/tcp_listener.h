@@ -52,6 +52,10 @@ class TcpListener {
   std::thread acceptThread_;
 };
 
+// A loopback port that nothing listens on (just released by the system), for
+// "connection refused" cases.
+int UnusedLoopbackPort();
+
 // Writes all of `bytes` to `fd` (no SIGPIPE); false when the peer is gone.
 bool WriteAll(int fd, std::string_view bytes);
 
