@@ -24,6 +24,7 @@ void LoopbackServer::Start() {
     server_ = std::make_unique<httplib::Server>();
   }
   if (!server_->is_valid()) throw std::runtime_error("loopback server: invalid set-up");
+  server_->set_tcp_nodelay(true);
   server_->set_keep_alive_max_count(1000);
   server_->set_keep_alive_timeout(30);
   if (certificates_) {

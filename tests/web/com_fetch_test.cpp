@@ -1,0 +1,274 @@
+#include "web/com_fetch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "support/forward_proxy.h"
+#include "support/loopback_server.h"
+#include "support/raw_server.h"
+#include "web/http_request.h"
+#include "web_test_support.h"
+
+namespace quenlit {
+namespace {
+
+using test::ForwardProxy;
+using test::LoopbackServer;
+using test::RawServer;
+using Lines = std::vector<std::string>;
+
+class ComFetchTest : public WebTest {};
+
+const std::string kUa = std::string("User-Agent: ") + kIeAgent;
+
+TEST_F(ComFetchTest, HeaderBlocksAndBodies) {
+  struct Row {
+    const char* name;
+    int method;
+    std::string headers, sendText, sendBytes, cookies;
+    bool cookiesGiven;
+    std::string methodSent;
+    Lines expected;  // after Host; "R" stands for the Referer line
+    std::string body;
+    Lines headersOut;  // the block handed back, "R" again for the Referer line
+  };
+  const Row rows[] = {
+      {"address alone",
+       0,
+       "",
+       "",
+       "",
+       "",
+       false,
+       "GET",
+       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa},
+       "",
+       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
+      {"agent in other letter case is replaced by the default",
+       0,
+       "user-agent: X",
+       "",
+       "",
+       "",
+       false,
+       "GET",
+       {kUa, "Accept: */*", "R", "Accept-Language: zh-cn"},
+       "",
+       {"user-agent: X", "Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
+      {"cookie header set apart from the block",
+       0,
+       "",
+       "",
+       "",
+       "a=1",
+       true,
+       "GET",
+       {"Cookie: a=1", "Accept: */*", "R", "Accept-Language: zh-cn", kUa},
+       "",
+       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
+      {"post sends the text with the form type",
+       1,
+       "",
+       "q=1",
+       "",
+       "",
+       false,
+       "POST",
+       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa,
+        "Content-Type: application/x-www-form-urlencoded", "Content-Length: 3"},
+       "q=1",
+       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa,
+        "Content-Type: application/x-www-form-urlencoded"}},
+      {"a get sends its text too",
+       0,
+       "",
+       "t",
+       "",
+       "",
+       false,
+       "GET",
+       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa, "Content-Length: 1"},
+       "t",
+       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
+      {"bytes win over text",
+       3,
+       "",
+       "text",
+       std::string("b\0b", 3),
+       "",
+       false,
+       "PUT",
+       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa, "Content-Length: 3"},
+       std::string("b\0b", 3),
+       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
+      {"method 9 is a get",
+       9,
+       "",
+       "",
+       "",
+       "",
+       false,
+       "GET",
+       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa},
+       "",
+       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
+  };
+  for (const Row& row : rows) {
+    RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
+    const std::string address = server.url("/p?q=1");
+    const auto resolve = [&](Lines lines) {
+      for (std::string& line : lines) {
+        if (line == "R") line = "Referer: " + address;
+      }
+      return lines;
+    };
+    Text headers = row.headers;
+    Text cookies = row.cookies;
+    int status = -1;
+    EXPECT_EQ(ComFetch(address, {.method = row.method,
+                                 .sendText = row.sendText,
+                                 .cookies = row.cookiesGiven ? &cookies : nullptr,
+                                 .headers = &headers,
+                                 .returnedStatus = &status,
+                                 .sendBytes = &row.sendBytes}),
+              "ok")
+        << row.name;
+    EXPECT_EQ(status, 200) << row.name;
+    ASSERT_EQ(server.requests().size(), 1u) << row.name;
+    const test::RawRequest request = server.requests()[0];
+    EXPECT_EQ(request.method, row.methodSent) << row.name;
+    EXPECT_EQ(request.target, "/p?q=1") << row.name;
+    EXPECT_EQ(LinesAfterHost(request), resolve(row.expected)) << row.name;
+    EXPECT_EQ(request.body, row.body) << row.name;
+    EXPECT_EQ(Split(headers, "\r\n"), resolve(row.headersOut)) << row.name;
+  }
+}
+
+TEST_F(ComFetchTest, StatusHeadersAndCookies) {
+  RawServer server(RawServer::Replying(RawServer::Response(
+      "404 Not Found", "set-cookie: b=3; path=/\r\nSet-Cookie: gone=deleted\r\n", "missing")));
+  Text headers, cookies = "a=1; gone=2", returnedCookies;
+  int status = 0;
+  EXPECT_EQ(ComFetch(server.url("/"), {.cookies = &cookies,
+                                       .returnedCookies = &returnedCookies,
+                                       .returnedHeaders = &headers,
+                                       .returnedStatus = &status}),
+            "missing");
+  EXPECT_EQ(status, 404);
+  EXPECT_EQ(headers,
+            "HTTP/1.1 404 Not Found\r\nSet-Cookie: b=3; path=/\r\nSet-Cookie: gone=deleted\r\n"
+            "Content-Length: 7\r\n\r\n");
+  EXPECT_EQ(returnedCookies, "b=3; a=1");
+  EXPECT_EQ(cookies, "b=3; a=1");
+}
+
+TEST_F(ComFetchTest, RedirectsAndTheCallersRequestObject) {
+  LoopbackServer server;
+  server.http().Get("/login", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 302;
+    res.set_header("Location", "/home");
+    res.set_header("Set-Cookie", "session=42; Path=/");
+    res.set_content("moved", "text/plain");
+  });
+  server.http().Get("/home", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content("cookie " + req.get_header_value("Cookie"), "text/plain");
+  });
+  // The object keeps the cookie of the redirect hop for the hop that follows.
+  int status = 0;
+  EXPECT_EQ(ComFetch(server.url("/login"), {.returnedStatus = &status}), "cookie session=42");
+  EXPECT_EQ(status, 200);
+  EXPECT_EQ(ComFetch(server.url("/home")), "cookie ") << "a new object starts without cookies";
+
+  Text headers;
+  EXPECT_EQ(
+      ComFetch(server.url("/login"),
+               {.returnedHeaders = &headers, .returnedStatus = &status, .forbidRedirect = true}),
+      "moved");
+  EXPECT_EQ(status, 302);
+  EXPECT_NE(Find(headers, "Location: /home\r\n"), -1) << headers;
+
+  // A caller's object keeps its cookies across calls.
+  HttpRequest shared;
+  ComFetch(server.url("/login"), {.forbidRedirect = true, .requestObject = &shared});
+  EXPECT_EQ(ComFetch(server.url("/home"), {.requestObject = &shared}), "cookie session=42");
+}
+
+TEST_F(ComFetchTest, TimeOutOnAStalledServer) {
+  RawServer server([](test::RawConnection& c) {
+    if (c.ReadRequest()) c.Stall();
+  });
+  Text headers = "untouched";
+  int status = -1;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ComFetch(server.url("/"),
+                     {.returnedHeaders = &headers, .returnedStatus = &status, .timeoutSeconds = 1}),
+            "");
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(elapsed, std::chrono::milliseconds(900));
+  EXPECT_LT(elapsed, std::chrono::seconds(5));
+  EXPECT_EQ(headers, "");
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(ComFetchTest, FailuresAreQuiet) {
+  const std::string closed = "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/";
+  Text headers = "x", cookies = "r";
+  int status = -1;
+  EXPECT_EQ(ComFetch(closed, {.returnedCookies = &cookies,
+                              .returnedHeaders = &headers,
+                              .returnedStatus = &status}),
+            "");
+  EXPECT_EQ(headers, "");
+  EXPECT_EQ(cookies, "");
+  EXPECT_EQ(status, 0);
+
+  test::TestCertificates strangers;
+  LoopbackServer untrusted(strangers);
+  untrusted.http().Get("/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("secure", "text/plain");
+  });
+  EXPECT_EQ(ComFetch(untrusted.url("/"), {.returnedStatus = &status}), "");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ComFetch("no scheme at all", {.returnedStatus = &status}), "");
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(ComFetchTest, ProxyCredentials) {
+  LoopbackServer plain;
+  plain.http().Get("/p", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.has_header("Proxy-Authorization") ? "leaked" : "plain", "text/plain");
+  });
+  LoopbackServer secure(LoopbackServer::kHttps);
+  secure.http().Get("/s", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.has_header("Proxy-Authorization") ? "leaked" : "secure", "text/plain");
+  });
+  const std::string credentials = "Basic dXNlcjpwYXNz";  // user:pass
+  ForwardProxy guarded(credentials);
+  ComFetchOptions withCredentials{
+      .proxy = guarded.address(), .proxyUser = "user", .proxyPassword = "pass"};
+  EXPECT_EQ(ComFetch(plain.url("/p"), withCredentials), "plain");
+  EXPECT_EQ(ComFetch(secure.url("/s"), withCredentials), "secure");
+  const std::vector<test::RawRequest> seen = guarded.requests();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].header("Proxy-Authorization"), credentials);
+  EXPECT_EQ(seen[1].method, "CONNECT");
+  EXPECT_EQ(seen[1].header("Proxy-Authorization"), credentials);
+
+  ForwardProxy open;
+  EXPECT_EQ(ComFetch(plain.url("/p"), {.proxy = open.address(),
+                                       .proxyUser = "user",
+                                       .proxyPassword = "pass",
+                                       .proxyAuthMode = 2}),
+            "plain");
+  RawServer direct(RawServer::Replying(RawServer::Response("200 OK", "", "direct")));
+  EXPECT_EQ(ComFetch(direct.url("/"), {.proxyUser = "user", .proxyPassword = "pass"}), "direct");
+  ASSERT_EQ(open.requests().size(), 1u);
+  EXPECT_FALSE(open.requests()[0].header("Proxy-Authorization"));
+  EXPECT_FALSE(direct.requests()[0].header("Proxy-Authorization"));
+}
+
+}  // namespace
+}  // namespace quenlit
