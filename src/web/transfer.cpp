@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "web/abort_scope.h"
@@ -19,9 +20,10 @@ using Clock = std::chrono::steady_clock;
 // Collects the last response's head and body from libcurl's callbacks, which
 // see every response: redirect hops, "100 Continue" and trailers included.
 struct Receiver {
-  explicit Receiver(TransferResult& r) : result(r) {}
+  Receiver(TransferResult& r, CURL* h) : result(r), easy(h) {}
 
   TransferResult& result;
+  CURL* easy;
   Text block;             // the head being received
   bool inHead = false;    // between a status line and its empty line
   std::size_t moved = 0;  // bytes received or sent, for the idle clock
@@ -61,6 +63,12 @@ struct Receiver {
     auto& r = *static_cast<Receiver*>(self);
     r.moved += n;
     Bytes& body = r.result.body;
+    if (body.empty()) {
+      curl_off_t length = -1;
+      curl_easy_getinfo(r.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      if (length > 0)
+        body.reserve(std::min<std::size_t>(static_cast<std::size_t>(length), kBodyCap));
+    }
     if (body.size() + n > kBodyCap) {
       body.append(data, kBodyCap - body.size());
       return 0;
@@ -119,6 +127,7 @@ void Configure(CURL* h, const TransferRequest& r, const std::string& proxyUrl,
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, r.httpsRedirectsOnly ? "https" : "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
   curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
   curl_easy_setopt(h, CURLOPT_HTTP_CONTENT_DECODING, 0L);
   curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, nullptr);
@@ -209,7 +218,7 @@ TransferResult Perform(CURL* easy, const TransferRequest& request) {
       request.proxy.empty() || request.proxy.find("://") != std::string::npos
           ? request.proxy
           : "http://" + request.proxy;
-  Receiver receiver(result);
+  Receiver receiver(result, easy);
   Progress progress;
   Configure(easy, request, proxyUrl, caFile);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());

@@ -1,0 +1,157 @@
+// What the three routines share: the connection pool, threads, cancellation,
+// and surviving broken servers.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/loopback_server.h"
+#include "support/raw_server.h"
+#include "text/encoding.h"
+#include "web/abort_scope.h"
+#include "web/com_fetch.h"
+#include "web/inet_fetch.h"
+#include "web/transfer.h"
+#include "web/winhttp_fetch.h"
+#include "web_test_support.h"
+
+namespace quenlit {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using test::LoopbackServer;
+using test::RawConnection;
+using test::RawServer;
+
+class TransferTest : public WebTest {};
+
+TEST_F(TransferTest, SequentialRequestsReuseOneTlsConnection) {
+  for (const char* routine : {"InetFetch", "ComFetch"}) {
+    LoopbackServer server(LoopbackServer::kHttps);
+    server.http().Get(R"(/page/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content("page " + req.matches[1].str(), "text/html");
+    });
+    for (int page = 1; page <= 5; ++page) {
+      const std::string address = server.url("/page/" + std::to_string(page));
+      const Bytes body =
+          routine == std::string("InetFetch") ? InetFetch(address) : ComFetch(address);
+      EXPECT_EQ(body, "page " + std::to_string(page)) << routine;
+    }
+    EXPECT_EQ(server.connection_count(), 1) << routine;
+  }
+}
+
+TEST_F(TransferTest, ThreadsShareThePoolSafely) {
+  LoopbackServer server(LoopbackServer::kHttps);
+  server.http().Get(R"(/t/(\d+)/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.matches[1].str() + "." + req.matches[2].str(), "text/plain");
+  });
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 8; ++i) {
+        const std::string path = "/t/" + std::to_string(t) + "/" + std::to_string(i);
+        const Bytes body = i % 2 ? ComFetch(server.url(path)) : InetFetch(server.url(path));
+        if (body != std::to_string(t) + "." + std::to_string(i)) wrong++;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_LE(server.connection_count(), 8) << "connections are reused across threads";
+}
+
+TEST_F(TransferTest, AbortScopeEndsAWaitingRequest) {
+  RawServer stalling([](RawConnection& c) {
+    if (c.ReadRequest()) c.Stall();
+  });
+  std::atomic<bool> closing{false};
+  std::thread closer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    closing = true;
+  });
+  const Clock::time_point start = Clock::now();
+  Bytes body = "x";
+  Text headers;
+  {
+    AbortScope scope([&] { return closing.load(); });
+    body = InetFetch(stalling.url("/"), {.returnedHeaders = &headers});
+  }
+  const auto elapsed = Clock::now() - start;
+  closer.join();
+  EXPECT_EQ(body, "");
+  EXPECT_EQ(headers, std::string(5000, ' '));
+  EXPECT_LT(elapsed, std::chrono::seconds(2)) << "not the 60-second time-out";
+  // Outside the scope transfers run normally again.
+  RawServer ok(RawServer::Replying(RawServer::Response("200 OK", "", "fine")));
+  EXPECT_EQ(InetFetch(ok.url("/")), "fine");
+}
+
+// Broken servers: each routine ends with its quiet failure, nothing hangs or grows.
+TEST_F(TransferTest, BrokenServers) {
+  const auto writeForever = [](RawConnection& c, const std::string& head,
+                               const std::string& chunk) {
+    if (!c.ReadRequest() || !c.Write(head)) return;
+    while (c.Write(chunk)) {
+    }
+  };
+  struct Case {
+    const char* name;
+    RawServer::Handler handler;
+    const char* winHttpError;  // UTF-8
+  };
+  const Case cases[] = {
+      {"garbage instead of a status line", RawServer::Replying("GARBAGE\r\n\r\n"),
+       "712 服务器未响应!"},
+      {"truncated chunked body",
+       [](RawConnection& c) {
+         if (c.ReadRequest()) {
+           c.Write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n9\r\nhel");
+         }
+       },
+       "713 读取数据失败!"},
+      {"endless body",
+       [&](RawConnection& c) {
+         writeForever(c, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", std::string(65536, 'e'));
+       },
+       "713 读取数据失败!"},
+      {"endless header lines",
+       [&](RawConnection& c) {
+         writeForever(c, "HTTP/1.1 200 OK\r\n", "X-Again: and again and again\r\n");
+       },
+       "712 服务器未响应!"},
+      {"redirect loop",
+       RawServer::Replying(RawServer::Response("302 Found", "Location: /loop\r\n", "")),
+       "712 服务器未响应!"},
+      {"reset before the answer",
+       [](RawConnection& c) {
+         if (c.ReadRequest()) c.Reset();
+       },
+       "712 服务器未响应!"},
+  };
+  for (const Case& broken : cases) {
+    RawServer server(broken.handler);
+    const Clock::time_point start = Clock::now();
+
+    const Bytes inet = InetFetch(server.url("/loop"));
+    EXPECT_LE(inet.size(), kBodyCap) << broken.name;
+
+    int status = -1;
+    EXPECT_EQ(ComFetch(server.url("/loop"), {.returnedStatus = &status, .timeoutSeconds = 1}), "")
+        << broken.name;
+    EXPECT_EQ(status, 0) << broken.name;
+
+    Text statusText;
+    WinHttpFetch(server.url("/loop"), {.timeoutSeconds = 1, .returnedStatusText = &statusText});
+    EXPECT_EQ(statusText, Utf8ToAnsi(broken.winHttpError)) << broken.name;
+
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(20)) << broken.name;
+  }
+}
+
+}  // namespace
+}  // namespace quenlit

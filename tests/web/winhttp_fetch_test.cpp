@@ -1,0 +1,237 @@
+#include "web/winhttp_fetch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/loopback_server.h"
+#include "support/raw_server.h"
+#include "text/encoding.h"
+#include "text/escaped.h"
+#include "web_test_support.h"
+
+namespace quenlit {
+namespace {
+
+using test::LoopbackServer;
+using test::RawServer;
+using Lines = std::vector<std::string>;
+
+class WinHttpFetchTest : public WebTest {};
+
+const std::string kAgent =
+    "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)";
+const std::string kAccept = "Accept: text/html, application/xhtml+xml, */*";
+const std::string kEncoding = "Accept-Encoding: gbk, GB2312";
+const std::string kLanguage = "Accept-Language: zh-cn";
+const std::string kCache = "Cache-Control: no-cache";
+
+TEST_F(WinHttpFetchTest, HeaderBlocks) {
+  struct Row {
+    const char* name;
+    int method;
+    std::string headers, cookies;
+    bool cookiesGiven;
+    std::string methodSent;
+    Lines expected;  // after Host
+  };
+  const std::string form = "Content-Type: application/x-www-form-urlencoded";
+  const Row rows[] = {
+      {"address alone", 0, "", "", false, "GET", {kAgent, kAccept, kEncoding, kLanguage, kCache}},
+      {"agent in lower case keeps the default out",
+       0,
+       "user-agent: X",
+       "",
+       false,
+       "GET",
+       {"user-agent: X", kAccept, kEncoding, kLanguage, kCache}},
+      {"content type in lower case does not keep the default out",
+       1,
+       "content-type: a/b",
+       "",
+       false,
+       "POST",
+       {"content-type: a/b", kAgent, kAccept, kEncoding, kLanguage, form, kCache,
+        "Content-Length: 0"}},
+      {"method -1 is a get",
+       -1,
+       "",
+       "",
+       false,
+       "GET",
+       {kAgent, kAccept, kEncoding, kLanguage, kCache}},
+      {"cookies add a line",
+       0,
+       "",
+       "a=1",
+       true,
+       "GET",
+       {kAgent, kAccept, kEncoding, kLanguage, kCache, "Cookie: a=1"}},
+      {"a cookie line of the caller wins",
+       0,
+       "cookie: z=9",
+       "a=1",
+       true,
+       "GET",
+       {"cookie: z=9", kAgent, kAccept, kEncoding, kLanguage, kCache}},
+  };
+  for (const Row& row : rows) {
+    RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
+    Text cookies = row.cookies;
+    Text status;
+    EXPECT_EQ(
+        WinHttpFetch(server.url("/su?wd=a"), {.method = row.method,
+                                              .cookies = row.cookiesGiven ? &cookies : nullptr,
+                                              .headers = row.headers,
+                                              .returnedStatusText = &status}),
+        "ok")
+        << row.name;
+    EXPECT_EQ(status, "200 OK") << row.name;
+    ASSERT_EQ(server.requests().size(), 1u) << row.name;
+    EXPECT_EQ(server.requests()[0].method, row.methodSent) << row.name;
+    EXPECT_EQ(server.requests()[0].target, "/su?wd=a") << row.name;
+    EXPECT_EQ(LinesAfterHost(server.requests()[0]), row.expected) << row.name;
+  }
+}
+
+TEST_F(WinHttpFetchTest, ReplyParts) {
+  RawServer server(RawServer::Replying(RawServer::Response(
+      "301 Moved Permanently",
+      "Set-Cookie: a=1; path=/; HttpOnly\r\nset-cookie: b=2\r\nlocation: /elsewhere\r\n", "here")));
+  Text cookies, headers, location, status;
+  Bytes body;
+  EXPECT_EQ(WinHttpFetch(server.url("/"), {.returnedCookies = &cookies,
+                                           .returnedHeaders = &headers,
+                                           .forbidRedirect = true,
+                                           .returnedLocation = &location,
+                                           .returnedStatusText = &status,
+                                           .returnedBody = &body}),
+            "here");
+  EXPECT_EQ(cookies, "a=1; b=2");
+  EXPECT_EQ(location, "/elsewhere");
+  EXPECT_EQ(status, "301 Moved Permanently");
+  EXPECT_EQ(body, "here");
+  EXPECT_NE(Find(headers, "\r\nSet-Cookie: b=2\r\n"), -1) << headers;
+
+  RawServer plain(RawServer::Replying(RawServer::Response("200 OK", "", "x")));
+  cookies = "stale";
+  Text sent = "s=1";
+  WinHttpFetch(plain.url("/"), {.cookies = &sent, .returnedCookies = &cookies});
+  EXPECT_EQ(cookies, "s=1");
+  WinHttpFetch(plain.url("/"), {.returnedCookies = &cookies});
+  EXPECT_EQ(cookies, "");
+}
+
+TEST_F(WinHttpFetchTest, CredentialsGoAsBasic) {
+  RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
+  WinHttpFetch(server.url("/"), {.user = "u", .password = "p"});
+  WinHttpFetch(server.url("/"), {.user = "u"});
+  ASSERT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(server.requests()[0].header("Authorization"), "Basic dTpw");
+  EXPECT_FALSE(server.requests()[1].header("Authorization"));
+}
+
+TEST_F(WinHttpFetchTest, CharsetRedecoding) {
+  struct Row {
+    const char* name;
+    std::string page;      // bytes served
+    std::string expected;  // bytes returned
+  };
+  const std::string zhongUtf8 = "\xE4\xB8\xAD";
+  const std::string zhong = Utf8ToAnsi("中");
+  const Row rows[] = {
+      {"utf-8 re-decoded", "<meta charset=\"utf-8\">" + zhongUtf8,
+       "<meta charset=\"utf-8\">" + zhong},
+      {"content attribute form",
+       "<META http-equiv=Content-Type content=\"text/html; charset=UTF-8\">" + zhongUtf8,
+       "<META http-equiv=Content-Type content=\"text/html; charset=UTF-8\">" + zhong},
+      {"gbk kept as bytes", "<meta charset=gbk>" + zhongUtf8, "<meta charset=gbk>" + zhongUtf8},
+      {"gb2312 kept as bytes", "<meta charset=gb2312>" + zhongUtf8,
+       "<meta charset=gb2312>" + zhongUtf8},
+      {"GBK in capitals re-decoded", "<meta charset=GBK>" + zhong + "\x81",
+       "<meta charset=GBK>" + zhong + "?"},
+      {"unknown name unchanged", "<meta charset=klingon>" + zhongUtf8,
+       "<meta charset=klingon>" + zhongUtf8},
+      {"no declaration", "plain " + zhongUtf8, "plain " + zhongUtf8},
+      {"declaration after 1024 bytes ignored", std::string(1100, ' ') + "<meta charset=utf-8>",
+       std::string(1100, ' ') + "<meta charset=utf-8>"},
+      {"stops at a zero byte", std::string("ab\0cd", 5), "ab"},
+  };
+  for (const Row& row : rows) {
+    RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", row.page)));
+    Bytes body;
+    EXPECT_EQ(WinHttpFetch(server.url("/"), {.returnedBody = &body}), row.expected)
+        << row.name << ": " << testing::Escaped(row.page);
+    EXPECT_EQ(body, row.page) << row.name;
+  }
+}
+
+TEST_F(WinHttpFetchTest, NumberedErrors) {
+  const auto error = [](const char* utf8) { return Utf8ToAnsi(utf8); };
+  const std::string body(1000, 'b');
+  RawServer dropping([](test::RawConnection& c) { c.ReadRequest(); });
+  RawServer resetting([&](test::RawConnection& c) {
+    if (!c.ReadRequest()) return;
+    c.Write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + body.substr(0, 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    c.Reset();
+  });
+  RawServer stalling([](test::RawConnection& c) {
+    if (c.ReadRequest()) c.Stall();
+  });
+  const std::string closed = "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/";
+  struct Row {
+    const char* name;
+    std::string address, headers;
+    std::string result, status;
+  };
+  const Row rows[] = {
+      {"no scheme", "a.b/x", "", "", error("701 解析URL地址失败!")},
+      {"other scheme", "ftp://a.b/x", "", "", error("701 解析URL地址失败!")},
+      {"header line without a name", dropping.url("/"), "no colon here", "",
+       error("710 设置协议头失败!")},
+      {"connection refused", closed, "", "", error("711 发送请求失败!")},
+      {"connection dropped", dropping.url("/"), "", "", error("712 服务器未响应!")},
+      {"no answer within the time-out", stalling.url("/"), "", "", error("712 服务器未响应!")},
+      {"reset mid-body keeps what arrived", resetting.url("/"), "", body.substr(0, 10),
+       error("713 读取数据失败!")},
+  };
+  for (const Row& row : rows) {
+    Text status;
+    Text location = "untouched";
+    EXPECT_EQ(WinHttpFetch(row.address, {.headers = row.headers,
+                                         .timeoutSeconds = 1,
+                                         .returnedLocation = &location,
+                                         .returnedStatusText = &status}),
+              row.result)
+        << row.name;
+    EXPECT_EQ(status, row.status) << row.name << ": " << testing::Escaped(status);
+    EXPECT_EQ(location, "untouched") << row.name;
+  }
+}
+
+TEST_F(WinHttpFetchTest, EventsAreHandledWhileWaiting) {
+  RawServer slow([](test::RawConnection& c) {
+    if (!c.ReadRequest()) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    c.Write(RawServer::Response("200 OK", "A: 1\r\nB: 2\r\n", "late"));
+  });
+  int calls = 0;
+  EXPECT_EQ(WinHttpFetch(slow.url("/"), {.handleEvents = [&] { ++calls; }}), "late");
+  EXPECT_GE(calls, 20) << "every few milliseconds for 300 ms";
+
+  // The hook may run a second fetch, as a nested event handler would.
+  RawServer quick(RawServer::Replying(RawServer::Response("200 OK", "", "inner")));
+  Text inner;
+  const Text outer = WinHttpFetch(slow.url("/"), {.handleEvents = [&] {
+                                    if (inner.empty()) inner = WinHttpFetch(quick.url("/"));
+                                  }});
+  EXPECT_EQ(outer, "late");
+  EXPECT_EQ(inner, "inner");
+}
+
+}  // namespace
+}  // namespace quenlit
