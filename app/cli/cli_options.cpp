@@ -1,0 +1,168 @@
+#include "cli/cli_options.h"
+
+#include <array>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "cli/styled_text.h"
+#include "cli/utf8_reader.h"
+#include "query/source_table.h"
+#include "text/encoding.h"
+
+namespace quenlit {
+namespace {
+
+struct OptionSpec {
+  std::string_view name;
+  bool takesValue;
+};
+constexpr std::array<OptionSpec, 8> kOptions = {{{"--source", true},
+                                                 {"--pages", true},
+                                                 {"--json", false},
+                                                 {"--resolve", false},
+                                                 {"--verbose", false},
+                                                 {"--suggest", false},
+                                                 {"--help", false},
+                                                 {"--version", false}}};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// Echoes user input in a message without letting it break the message's line.
+std::string Quoted(std::string_view arg) {
+  return "\"" + PrintableText(arg) + "\"";
+}
+
+std::optional<int> SourceIndex(const std::string& value) {
+  const auto table = SourceTable();
+  for (int i = 0; i < kSourceCount; ++i) {
+    if (value == std::to_string(i) || value == AnsiToUtf8(table[i].name)) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> PageCount(const std::string& value) {
+  for (const char* pages : {"1", "2", "3", "5"}) {
+    if (value == pages) return value[0] - '0';
+  }
+  return std::nullopt;
+}
+
+bool HasControlCharacter(std::string_view utf8) {
+  while (!utf8.empty()) {
+    const Utf8Char c = ReadUtf8Char(utf8);
+    if (IsControlCharacter(c.code)) return true;
+    utf8.remove_prefix(c.size);
+  }
+  return false;
+}
+
+std::variant<Text, UsageError> KeywordText(const std::string& utf8) {
+  if (utf8.empty()) return UsageError{"KEYWORD is empty"};
+  if (!IsValidUtf8(utf8)) return UsageError{"KEYWORD is no valid UTF-8"};
+  if (HasControlCharacter(utf8)) return UsageError{"KEYWORD holds a control character"};
+  Text keyword = Utf8ToAnsi(utf8);
+  // Conversion turns what the code page lacks into "?": searching for that
+  // instead would be a different query.
+  if (AnsiToUtf8(keyword) != utf8) {
+    return UsageError{"KEYWORD holds a character that code page 936 (GBK) lacks"};
+  }
+  return keyword;
+}
+
+}  // namespace
+
+std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> args) {
+  for (std::string_view wanted : {"--help", "--version"}) {
+    for (const std::string& arg : args) {
+      if (arg == "--") break;
+      if (arg == wanted) {
+        CliOptions options;
+        options.command = wanted == "--help" ? CliCommand::kHelp : CliCommand::kVersion;
+        return options;
+      }
+    }
+  }
+
+  CliOptions options;
+  std::set<std::string_view> seen;
+  std::vector<std::string> keywords;
+  bool endOfOptions = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (endOfOptions || arg.size() < 2 || arg[0] != '-') {
+      keywords.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      endOfOptions = true;
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = std::string_view(arg).substr(0, equals);
+    const OptionSpec* option = FindOption(name);
+    if (!option) {
+      return UsageError{"unknown option " + Quoted(name) +
+                        " (put -- before a KEYWORD that starts with -)"};
+    }
+    if (!seen.insert(option->name).second) {
+      return UsageError{std::string(option->name) + " is given twice"};
+    }
+    std::string value;
+    if (option->takesValue) {
+      if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return UsageError{std::string(option->name) + " needs a value"};
+      }
+    } else if (equals != std::string::npos) {
+      return UsageError{std::string(option->name) + " takes no value"};
+    }
+
+    if (option->name == "--source") {
+      const std::optional<int> source = SourceIndex(value);
+      if (!source) {
+        return UsageError{
+            "--source takes 0 to 4 or a source name (百度经验 百度知道 百度百科 "
+            "百度文库 百度一下), not " +
+            Quoted(value)};
+      }
+      options.source = *source;
+    } else if (option->name == "--pages") {
+      const std::optional<int> pages = PageCount(value);
+      if (!pages) return UsageError{"--pages takes 1, 2, 3 or 5, not " + Quoted(value)};
+      options.pages = *pages;
+    } else if (option->name == "--json") {
+      options.json = true;
+    } else if (option->name == "--resolve") {
+      options.resolve = true;
+    } else if (option->name == "--verbose") {
+      options.verbose = true;
+    } else if (option->name == "--suggest") {
+      options.command = CliCommand::kSuggest;
+    }
+  }
+
+  if (options.command == CliCommand::kSuggest && seen.size() > 1) {
+    return UsageError{"--suggest takes a KEYWORD and no other option"};
+  }
+  if (keywords.empty()) return UsageError{"KEYWORD is missing"};
+  if (keywords.size() > 1) {
+    return UsageError{"one KEYWORD only (quote a keyword with spaces), not also " +
+                      Quoted(keywords[1])};
+  }
+  auto keyword = KeywordText(keywords.front());
+  if (auto* error = std::get_if<UsageError>(&keyword)) return *error;
+  options.keyword = std::get<Text>(std::move(keyword));
+  return options;
+}
+
+}  // namespace quenlit

@@ -1,0 +1,21 @@
+#pragma once
+// The command-line front end as a function, so that it runs in-process too.
+
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "cli/terminal_info.h"
+
+namespace quenlit {
+
+// Runs quenlit-cli with `args` (UTF-8, without the program name): results,
+// help and version to `out`, progress, status texts and messages to `err`,
+// both UTF-8. Returns the exit status: 0 for a query that ended with
+// "状态：完成", a shown suggestion list, --help and --version; 1 for a failed
+// query or a hidden suggestion list; 2 for a usage error (one line on `err`,
+// nothing else done).
+int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+           const TerminalInfo& terminal);
+
+}  // namespace quenlit

@@ -1,0 +1,102 @@
+#include "cli/styled_text.h"
+
+#include "cli/display_width.h"
+#include "cli/utf8_reader.h"
+#include "text/encoding.h"
+
+namespace quenlit {
+namespace {
+
+constexpr std::string_view kRed = "\x1b[31m";
+constexpr std::string_view kDefaultColour = "\x1b[39m";
+constexpr std::string_view kEllipsis = "…";
+
+void AppendSpan(StyledText& text, std::string_view utf8, bool emphasis) {
+  if (utf8.empty()) return;
+  if (!text.empty() && text.back().emphasis == emphasis) {
+    text.back().text += PrintableText(utf8);
+  } else {
+    text.push_back({PrintableText(utf8), emphasis});
+  }
+}
+
+}  // namespace
+
+std::string PrintableText(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const Utf8Char c = ReadUtf8Char(utf8);
+    utf8.remove_prefix(c.size);
+    if (c.code == '\t' || c.code == '\n' || c.code == '\r') {
+      out += ' ';
+    } else if (IsControlCharacter(c.code)) {
+      AppendUtf8(out, kReplacementCharacter);
+    } else {
+      AppendUtf8(out, c.code);
+    }
+  }
+  return out;
+}
+
+StyledText PlainText(std::string_view text) {
+  StyledText styled;
+  AppendSpan(styled, AnsiToUtf8(text), false);
+  return styled;
+}
+
+StyledText ColourMarkedText(std::string_view text) {
+  // Marks are looked for in the UTF-8 form, where "#" can never be part of a
+  // two-byte character.
+  const std::string utf8 = AnsiToUtf8(text);
+  StyledText styled;
+  bool emphasis = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
+    if (utf8[i] != '#' || (utf8[i + 1] != '6' && utf8[i + 1] != '0')) continue;
+    AppendSpan(styled, std::string_view(utf8).substr(start, i - start), emphasis);
+    emphasis = utf8[i + 1] == '6';
+    start = i + 2;
+    ++i;
+  }
+  AppendSpan(styled, std::string_view(utf8).substr(start), emphasis);
+  return styled;
+}
+
+int DisplayWidth(const StyledText& text) {
+  int width = 0;
+  for (const StyledSpan& span : text) width += DisplayWidth(span.text);
+  return width;
+}
+
+std::string RenderStyled(const StyledText& text, int columns, bool pad, bool colour) {
+  const bool cut = columns >= 0 && DisplayWidth(text) > columns;
+  // Room for the text itself; the ellipsis takes the last column.
+  int room = cut ? columns - 1 : columns;
+  std::string out;
+  for (const StyledSpan& span : text) {
+    std::string_view piece = span.text;
+    if (columns >= 0) {
+      if (room <= 0) break;
+      int used = 0;
+      piece = piece.substr(0, PrefixFitting(piece, room, &used));
+      room -= used;
+    }
+    if (piece.empty()) continue;
+    if (colour && span.emphasis) {
+      out.append(kRed).append(piece).append(kDefaultColour);
+    } else {
+      out.append(piece);
+    }
+  }
+  if (cut && columns > 0) {
+    // A wide character that did not fit may leave one column over.
+    out.append(static_cast<std::size_t>(room), ' ');
+    out.append(kEllipsis);
+    room = 0;
+  }
+  if (pad && columns >= 0 && room > 0) out.append(static_cast<std::size_t>(room), ' ');
+  return out;
+}
+
+}  // namespace quenlit

@@ -1,0 +1,40 @@
+#pragma once
+// Text for the terminal: emphasised and plain runs of printable UTF-8, cut to
+// a number of columns and written with or without colour.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/gbk_text.h"
+
+namespace quenlit {
+
+struct StyledSpan {
+  std::string text;  // UTF-8, printable (see PrintableText)
+  bool emphasis = false;
+};
+using StyledText = std::vector<StyledSpan>;
+
+// `utf8` safe to print as part of one line: tab, line feed and carriage return
+// become a space, every other control character (C0, DEL, C1) and every
+// invalid sequence U+FFFD, so page text can neither break the layout nor send
+// escape sequences to the terminal.
+std::string PrintableText(std::string_view utf8);
+
+// Code page 936 text without emphasis.
+StyledText PlainText(std::string_view text);
+
+// Colour-marked code page 936 text: "#6" starts the emphasis, "#0" ends it;
+// both marks are dropped, any other "#" is kept as it is.
+StyledText ColourMarkedText(std::string_view text);
+
+int DisplayWidth(const StyledText& text);
+
+// The text fitted into `columns` columns: cut on a character boundary with
+// "…" as its last column when it is wider, then padded with spaces to
+// `columns` when `pad` is set. A negative `columns` means no limit and no
+// padding. With `colour`, emphasised runs are written in red.
+std::string RenderStyled(const StyledText& text, int columns, bool pad, bool colour);
+
+}  // namespace quenlit

@@ -1,0 +1,16 @@
+#pragma once
+// One keyword-suggestion request from the command line.
+
+#include <ostream>
+
+#include "cli/cli_options.h"
+
+namespace quenlit {
+
+// Fetches the suggestions for options.keyword once, without the typing
+// delay, and writes the items of "列表框1" to `out`, one per line; a numbered
+// error text of the fetch goes to `err`. Returns 0 when the list would be
+// shown (the reply held more than one quoted string), 1 when hidden.
+int RunSuggest(const CliOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace quenlit
