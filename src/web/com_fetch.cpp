@@ -13,13 +13,7 @@ namespace {
 constexpr int kDefaultTimeoutMs = 15000;
 
 void AddDefaultHeaders(Text& block, const Text& address, int method) {
-  if (block.empty()) {
-    block = "Accept: */*";
-  } else {
-    AddDefaultHeader(block, "Accept:", "Accept: */*");
-  }
-  AddDefaultHeader(block, "Referer:", "Referer: " + address);
-  AddDefaultHeader(block, "Accept-Language:", "Accept-Language: zh-cn");
+  AddPageRequestDefaults(block, address);
   AddDefaultHeader(block,
                    "User-Agent:", "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)");
   if (method == kMethodPost) {

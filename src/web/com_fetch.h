@@ -10,8 +10,8 @@ namespace quenlit {
 class HttpRequest;
 
 struct ComFetchOptions {
-  int method = 0;  // HTTP method index (see HttpMethodName); out of range: GET
-  Text sendText{};   // body (as text) when sendBytes is empty, for every method
+  int method = 0;   // HTTP method index (see HttpMethodName); out of range: GET
+  Text sendText{};  // body (as text) when sendBytes is empty, for every method
   // Cookie text sent as the "Cookie" header; with mergeCookies it receives
   // the merge. nullptr: not given.
   Text* cookies = nullptr;
@@ -23,7 +23,7 @@ struct ComFetchOptions {
   int* returnedStatus = nullptr;    // out: status code; 0 when there is none
   bool forbidRedirect = false;
   const Bytes* sendBytes = nullptr;  // body bytes, sent instead of sendText when not empty
-  Text proxy{};                        // "host:port"; empty: no proxy
+  Text proxy{};                      // "host:port"; empty: no proxy
   // Seconds for each phase (resolve, connect, send, receive): 1 or more as
   // given, 0 or below 15, -1 leaves the request object's defaults.
   int timeoutSeconds = 0;

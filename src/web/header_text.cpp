@@ -81,6 +81,16 @@ void AddDefaultHeader(Text& block, std::string_view marker, std::string_view lin
   block.append("\r\n").append(line);
 }
 
+void AddPageRequestDefaults(Text& block, std::string_view address) {
+  if (block.empty()) {
+    block = "Accept: */*";
+  } else {
+    AddDefaultHeader(block, "Accept:", "Accept: */*");
+  }
+  AddDefaultHeader(block, "Referer:", "Referer: " + Text(address));
+  AddDefaultHeader(block, "Accept-Language:", "Accept-Language: zh-cn");
+}
+
 int MethodIndex(int method) {
   return method < 0 || method > 7 ? 0 : method;
 }

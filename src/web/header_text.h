@@ -37,6 +37,11 @@ Text UrlPath(std::string_view address);
 // (exact bytes, letter case counts).
 void AddDefaultHeader(Text& block, std::string_view marker, std::string_view line);
 
+// The defaults every page request starts its header block with: an empty
+// block becomes "Accept: */*", then Accept, "Referer: " + `address` and
+// "Accept-Language: zh-cn" are added as AddDefaultHeader adds them.
+void AddPageRequestDefaults(Text& block, std::string_view address);
+
 // The HTTP method index: 0 "GET", 1 "POST", 2 "HEAD", 3 "PUT", 4 "OPTIONS",
 // 5 "DELETE", 6 "TRACE", 7 "CONNECT"; any other index counts as 0.
 int MethodIndex(int method);

@@ -23,13 +23,7 @@ Text UserAgentOf(const Text& headers) {
 }
 
 void AddDefaultHeaders(Text& block, const Text& address, int method, const Text& cookies) {
-  if (block.empty()) {
-    block = "Accept: */*";
-  } else {
-    AddDefaultHeader(block, "Accept:", "Accept: */*");
-  }
-  AddDefaultHeader(block, "Referer:", "Referer: " + address);
-  AddDefaultHeader(block, "Accept-Language:", "Accept-Language: zh-cn");
+  AddPageRequestDefaults(block, address);
   if (method == kMethodPost) {
     AddDefaultHeader(block, "Content-Type:", "Content-Type: application/x-www-form-urlencoded");
   }

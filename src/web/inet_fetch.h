@@ -8,8 +8,8 @@
 namespace quenlit {
 
 struct InetFetchOptions {
-  int method = 0;  // HTTP method index (see HttpMethodName); out of range: GET
-  Text sendText{};   // body when sendBytes is empty
+  int method = 0;   // HTTP method index (see HttpMethodName); out of range: GET
+  Text sendText{};  // body when sendBytes is empty
   // Cookie text to send; given at all (even empty) it switches off the
   // process-wide cookie jar, and with mergeCookies it receives the merge.
   Text* cookies = nullptr;

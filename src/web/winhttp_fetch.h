@@ -12,14 +12,14 @@
 namespace quenlit {
 
 struct WinHttpFetchOptions {
-  int method = 0;  // HTTP method index (see HttpMethodName); out of range: GET
-  Text sendText{};   // body bytes
+  int method = 0;   // HTTP method index (see HttpMethodName); out of range: GET
+  Text sendText{};  // body bytes
   // Cookie text sent in a "Cookie" line; given at all, the request also keeps
   // the cookies of its redirect hops; with mergeCookies it receives the
   // merge. nullptr: not given.
   Text* cookies = nullptr;
   Text* returnedCookies = nullptr;  // out: cookies the reply set (or the merge)
-  Text headers{};                     // extra request header lines, "\r\n" separated
+  Text headers{};                   // extra request header lines, "\r\n" separated
   Text* returnedHeaders = nullptr;  // out: the reply's raw header block, "Set-Cookie" normalised
   bool forbidRedirect = false;
   Text user{};  // Basic credentials for the server, used when both are set

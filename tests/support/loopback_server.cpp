@@ -3,11 +3,15 @@
 #include <stdexcept>
 
 #include "support/test_certificates.h"
+#include "web/web_settings.h"
 
 namespace quenlit::test {
 
 LoopbackServer::LoopbackServer(Scheme scheme) {
-  if (scheme == kHttps) certificates_ = &TestCertificates::Shared();
+  if (scheme == kHttps) {
+    certificates_ = &TestCertificates::Shared();
+    SetExtraCaFile(certificates_->ca_file());
+  }
   Start();
 }
 

@@ -9,9 +9,10 @@
 //   InetFetch(server.url("/page"));
 //
 // Register handlers before the first request. The pre-routing handler is taken
-// by the recorder: don't replace it. HTTPS servers present a certificate of
-// TestCertificates::Shared(); the web layer trusts it only after
-// quenlit::SetExtraCaFile(server.ca_file()).
+// by the recorder: don't replace it. LoopbackServer(kHttps) presents a
+// certificate of TestCertificates::Shared() and makes the web layer trust its
+// CA (quenlit::SetExtraCaFile); a server made with other certificates is
+// trusted only after SetExtraCaFile(server.ca_file()).
 //
 // Every request is recorded; on plain HTTP exactly as it came on the wire
 // (header order and letter case kept), on HTTPS as cpp-httplib parsed it
@@ -39,7 +40,8 @@ class LoopbackServer {
  public:
   enum Scheme { kHttp, kHttps };
 
-  // Starts at once; throws std::runtime_error when it cannot listen.
+  // Starts at once; throws std::runtime_error when it cannot listen. kHttps
+  // also sets the web layer's extra CA file to the shared test CA.
   explicit LoopbackServer(Scheme scheme = kHttp);
   // HTTPS with the given certificates (kept by reference: they must outlive the server).
   explicit LoopbackServer(const TestCertificates& certificates);

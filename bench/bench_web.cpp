@@ -1,0 +1,61 @@
+// Page fetches as a query makes them: five sequential 500 kB GETs to one host
+// over loopback HTTPS, which share one connection and one TLS handshake.
+// Reported in requests per second; the server is a loopback test server (its
+// relay thread copies every byte once more, so the figures are a lower bound).
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "support/loopback_server.h"
+#include "web/com_fetch.h"
+#include "web/inet_fetch.h"
+
+namespace quenlit {
+namespace {
+
+constexpr std::size_t kPageSize = 500 * 1000;
+constexpr int kPagesPerQuery = 5;
+
+test::LoopbackServer& Server() {
+  static test::LoopbackServer* server = [] {
+    auto* s = new test::LoopbackServer(test::LoopbackServer::kHttps);
+    s->http().Get("/page", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(kPageSize, 'p'), "text/html");
+    });
+    return s;
+  }();
+  return *server;
+}
+
+template <Bytes (*Fetch)(const Text&)>
+void FivePagesOverHttps(benchmark::State& state) {
+  const std::string address = Server().url("/page");
+  const int connectionsBefore = Server().connection_count();
+  for (auto _ : state) {
+    for (int page = 0; page < kPagesPerQuery; ++page) {
+      Bytes body = Fetch(address);
+      if (body.size() != kPageSize) state.SkipWithError("short page");
+      benchmark::DoNotOptimize(body);
+    }
+  }
+  state.counters["requests/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * kPagesPerQuery), benchmark::Counter::kIsRate);
+  state.counters["connections"] = Server().connection_count() - connectionsBefore;
+  state.SetBytesProcessed(state.iterations() * kPagesPerQuery * static_cast<int64_t>(kPageSize));
+}
+
+Bytes InetFetchPage(const Text& address) {
+  return InetFetch(address);
+}
+Bytes ComFetchPage(const Text& address) {
+  return ComFetch(address);
+}
+
+BENCHMARK(FivePagesOverHttps<InetFetchPage>)->Name("InetFetch/5x500kB/https")->UseRealTime();
+BENCHMARK(FivePagesOverHttps<ComFetchPage>)->Name("ComFetch/5x500kB/https")->UseRealTime();
+
+}  // namespace
+}  // namespace quenlit
+
+BENCHMARK_MAIN();
