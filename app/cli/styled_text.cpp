@@ -1,5 +1,7 @@
 #include "cli/styled_text.h"
 
+#include <algorithm>
+
 #include "cli/display_width.h"
 #include "cli/utf8_reader.h"
 #include "text/encoding.h"
@@ -76,18 +78,19 @@ std::string RenderStyled(const StyledText& text, int columns, bool pad, bool col
   std::string out;
   for (const StyledSpan& span : text) {
     std::string_view piece = span.text;
+    bool last = false;
     if (columns >= 0) {
-      if (room <= 0) break;
       int used = 0;
-      piece = piece.substr(0, PrefixFitting(piece, room, &used));
+      piece = piece.substr(0, PrefixFitting(piece, std::max(room, 0), &used));
       room -= used;
+      last = piece.size() < span.text.size();
     }
-    if (piece.empty()) continue;
-    if (colour && span.emphasis) {
+    if (colour && span.emphasis && !piece.empty()) {
       out.append(kRed).append(piece).append(kDefaultColour);
     } else {
       out.append(piece);
     }
+    if (last) break;
   }
   if (cut && columns > 0) {
     // A wide character that did not fit may leave one column over.

@@ -1,0 +1,108 @@
+// The command line: what each accepted form means, and which forms are
+// usage errors.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "text/encoding.h"
+
+namespace quenlit {
+namespace {
+
+CliOptions Parsed(std::vector<std::string> args) {
+  auto parsed = ParseCliArgs(args);
+  if (auto* error = std::get_if<UsageError>(&parsed)) {
+    ADD_FAILURE() << "usage error: " << error->message;
+    return {};
+  }
+  return std::get<CliOptions>(parsed);
+}
+
+TEST(ParseCliArgs, DefaultsAreTheOpeningWindow) {
+  const CliOptions o = Parsed({"手机"});
+  EXPECT_EQ(o.command, CliCommand::kQuery);
+  EXPECT_EQ(o.source, 0);
+  EXPECT_EQ(o.pages, 2);
+  EXPECT_FALSE(o.json || o.resolve || o.verbose);
+  EXPECT_EQ(o.keyword, Utf8ToAnsi("手机"));
+}
+
+TEST(ParseCliArgs, AcceptedForms) {
+  const CliOptions all =
+      Parsed({"--source", "4", "--pages=5", "--json", "--resolve", "--verbose", "a b"});
+  EXPECT_EQ(all.source, 4);
+  EXPECT_EQ(all.pages, 5);
+  EXPECT_TRUE(all.json && all.resolve && all.verbose);
+  EXPECT_EQ(all.keyword, "a b");
+
+  EXPECT_EQ(Parsed({"--source=百度知道", "x"}).source, 1);
+  EXPECT_EQ(Parsed({"x", "--source", "百度一下"}).source, 4);
+  EXPECT_EQ(Parsed({"--pages", "1", "x"}).pages, 1);
+  // After "--" everything is the keyword, even what looks like an option.
+  EXPECT_EQ(Parsed({"--", "-site:x"}).keyword, "-site:x");
+  EXPECT_EQ(Parsed({"--", "--help"}).keyword, "--help");
+  EXPECT_EQ(Parsed({"-"}).keyword, "-");
+  // A keyword of spaces is no empty keyword.
+  EXPECT_EQ(Parsed({"  "}).keyword, "  ");
+  // Code page 936 is what the engine gets, "&" and all.
+  EXPECT_EQ(Parsed({"手机&套"}).keyword, Utf8ToAnsi("手机&套"));
+
+  const CliOptions suggest = Parsed({"--suggest", "手机"});
+  EXPECT_EQ(suggest.command, CliCommand::kSuggest);
+  EXPECT_EQ(suggest.keyword, Utf8ToAnsi("手机"));
+
+  EXPECT_EQ(Parsed({"--help"}).command, CliCommand::kHelp);
+  EXPECT_EQ(Parsed({"--pages", "9", "--version"}).command, CliCommand::kVersion);
+  EXPECT_EQ(Parsed({"--version", "--help"}).command, CliCommand::kHelp);
+}
+
+TEST(ParseCliArgs, UsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // a part of the message
+  };
+  const std::vector<Case> cases = {
+      {{}, "KEYWORD is missing"},
+      {{""}, "KEYWORD is empty"},
+      {{"--source", "1", ""}, "KEYWORD is empty"},
+      {{"a", "b"}, "one KEYWORD only"},
+      {{"--source", "5", "x"}, "--source takes 0 to 4"},
+      {{"--source", "-1", "x"}, "--source takes 0 to 4"},
+      {{"--source", "01", "x"}, "--source takes 0 to 4"},
+      {{"--source=百度", "x"}, "--source takes 0 to 4"},
+      {{"--source"}, "--source needs a value"},
+      {{"--pages", "4", "x"}, "--pages takes 1, 2, 3 or 5"},
+      {{"--pages", "0", "x"}, "--pages takes 1, 2, 3 or 5"},
+      {{"--pages=", "x"}, "--pages takes 1, 2, 3 or 5"},
+      {{"--pages", "2", "--pages", "3", "x"}, "--pages is given twice"},
+      {{"--json=1", "x"}, "--json takes no value"},
+      {{"--colour", "x"}, "unknown option \"--colour\""},
+      {{"-s", "x"}, "unknown option \"-s\""},
+      {{"--suggest", "--json", "x"}, "--suggest takes a KEYWORD and no other option"},
+      {{"--suggest"}, "KEYWORD is missing"},
+      {{"a\xFF"}, "KEYWORD is no valid UTF-8"},
+      {{"a\tb"}, "KEYWORD holds a control character"},
+      {{"a\x1b[2J"}, "KEYWORD holds a control character"},
+      {{"\xF0\x9F\x98\x80"}, "code page 936 (GBK) lacks"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = ParseCliArgs(c.args);
+    const auto* error = std::get_if<UsageError>(&parsed);
+    ASSERT_NE(error, nullptr) << c.message;
+    EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
+    EXPECT_EQ(error->message.find('\n'), std::string::npos) << error->message;
+  }
+}
+
+TEST(ParseCliArgs, EchoedInputStaysOnOneLine) {
+  const auto parsed = ParseCliArgs(std::vector<std::string>{"--pages", "2\n\x1b[31m", "x"});
+  const auto& error = std::get<UsageError>(parsed);
+  EXPECT_EQ(error.message.find_first_of("\n\x1b"), std::string::npos) << error.message;
+}
+
+}  // namespace
+}  // namespace quenlit

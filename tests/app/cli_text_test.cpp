@@ -1,0 +1,153 @@
+// Text for the terminal and for JSON: escaping, printable text, colour marks,
+// display width, cutting and table layout.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/display_width.h"
+#include "cli/json_text.h"
+#include "cli/styled_text.h"
+#include "cli/text_table.h"
+#include "cli/utf8_reader.h"
+#include "text/encoding.h"
+
+namespace quenlit {
+namespace {
+
+TEST(JsonString, EscapesAndRepairs) {
+  struct Case {
+    const char* name;
+    std::string in, out;
+  };
+  const std::vector<Case> cases = {
+      {"plain", "abc", R"("abc")"},
+      {"quote and backslash", R"(a"b\c)", R"("a\"b\\c")"},
+      {"named controls", "\b\f\n\r\t", R"("\b\f\n\r\t")"},
+      {"other controls", std::string("\x01\x1f\x00", 3), R"("\u0001\u001f\u0000")"},
+      {"DEL and slash stay", "\x7f/", "\"\x7f/\""},
+      {"CJK stays", "手机『套』", "\"手机『套』\""},
+      {"lone continuation byte", "a\x80z", "\"a\xEF\xBF\xBDz\""},
+      {"cut-off sequence", "\xE6\x89", "\"\xEF\xBF\xBD\""},
+      {"overlong slash", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"surrogate", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"four bytes", "\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
+  };
+  for (const Case& c : cases) {
+    const std::string json = JsonString(c.in);
+    EXPECT_EQ(json, c.out) << c.name;
+    EXPECT_TRUE(IsValidUtf8(json)) << c.name;
+  }
+  EXPECT_EQ(JsonStringOrNull(std::nullopt), "null");
+}
+
+TEST(PrintableText, KeepsLayoutAndTerminalSafe) {
+  EXPECT_EQ(PrintableText("a\tb\nc\rd"), "a b c d");
+  // An escape sequence from a page must not reach the terminal.
+  EXPECT_EQ(PrintableText("\x1b[2Jx\x7f\xC2\x9B"), "\xEF\xBF\xBD[2Jx\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(PrintableText("\xFF"), "\xEF\xBF\xBD");
+}
+
+// The spans as "text" with emphasised runs in brackets, for comparison.
+std::string Marked(const StyledText& text) {
+  std::string out;
+  for (const StyledSpan& span : text) out += span.emphasis ? "[" + span.text + "]" : span.text;
+  return out;
+}
+
+TEST(ColourMarkedText, MarksStartAndEndEmphasis) {
+  const auto marked = [](std::string_view utf8) {
+    return Marked(ColourMarkedText(Utf8ToAnsi(utf8)));
+  };
+  EXPECT_EQ(marked("#6手机#0 套"), "[手机] 套");
+  EXPECT_EQ(marked("选#6手机#0套#6壳"), "选[手机]套[壳]");
+  EXPECT_EQ(marked("C# 教程 #1 #"), "C# 教程 #1 #");
+  EXPECT_EQ(marked("#0#6#0"), "");
+  EXPECT_EQ(Marked(PlainText(Utf8ToAnsi("#6x"))), "#6x");
+  // Code page 936 bytes that are no character come out as U+FFFD.
+  EXPECT_EQ(Marked(ColourMarkedText("a\xFF")), "a\xEF\xBF\xBD");
+}
+
+TEST(DisplayWidth, CountsColumns) {
+  struct Case {
+    const char* text;
+    int width;
+  };
+  for (const Case& c : std::vector<Case>{{"abc", 3},
+                                         {"手机", 4},
+                                         {"『』，。", 8},
+                                         {"ＡＢ", 4},
+                                         {"“x”", 3},
+                                         {"e\xCC\x81", 1},
+                                         {"한국", 4},
+                                         {"\xF0\x9F\x98\x80", 2},
+                                         {"\xF0\xA0\x80\x80", 2}}) {
+    EXPECT_EQ(DisplayWidth(std::string_view(c.text)), c.width) << c.text;
+  }
+}
+
+TEST(RenderStyled, CutsByColumnsOnCharacterBoundaries) {
+  const StyledText text = {{"ab", false}, {"手机", true}, {"cd", false}};  // 8 columns
+  struct Case {
+    int columns;
+    bool pad;
+    std::string out;
+  };
+  for (const Case& c : std::vector<Case>{{-1, true, "ab手机cd"},
+                                         {8, true, "ab手机cd"},
+                                         {10, true, "ab手机cd  "},
+                                         {10, false, "ab手机cd"},
+                                         {7, true, "ab手机…"},
+                                         {6, true, "ab手 …"},  // the next wide one leaves a gap
+                                         {5, true, "ab手…"},
+                                         {1, true, "…"},
+                                         {0, true, ""}}) {
+    const std::string out = RenderStyled(text, c.columns, c.pad, false);
+    EXPECT_EQ(out, c.out) << c.columns;
+    if (c.columns >= 0 && c.pad) {
+      EXPECT_EQ(DisplayWidth(std::string_view(out)), c.columns);
+    }
+  }
+}
+
+TEST(RenderStyled, ColoursEmphasisOnlyWhenAsked) {
+  const StyledText text = ColourMarkedText(Utf8ToAnsi("选#6手机#0套"));
+  EXPECT_EQ(RenderStyled(text, -1, false, true), "选\x1b[31m手机\x1b[39m套");
+  EXPECT_EQ(RenderStyled(text, -1, false, false), "选手机套");
+  // A cut inside the emphasis still ends the colour.
+  EXPECT_EQ(RenderStyled(text, 5, true, true), "选\x1b[31m手\x1b[39m…");
+}
+
+TEST(ColumnWidths, SharesTheRoomOut) {
+  struct Case {
+    const char* name;
+    std::vector<int> widest;
+    int columns;
+    std::vector<int> widths;
+  };
+  const std::vector<Case> cases = {
+      {"no limit", {2, 30, 90, 40}, 0, {2, 30, 90, 40}},
+      {"fits", {2, 30, 90, 40}, 168, {2, 30, 90, 40}},
+      // 80 - 6 separator columns = 74: the index keeps 2, then 72 over three
+      // gives 24 each, the title takes 20 and the other two split 52.
+      {"shared", {2, 20, 90, 40}, 80, {2, 20, 26, 26}},
+      {"remainder to the first", {1, 50, 50}, 10, {1, 3, 2}},
+      {"never below one column", {3, 3, 3}, 2, {1, 1, 1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ColumnWidths(c.widest, c.columns), c.widths) << c.name;
+}
+
+TEST(WriteTable, AlignsColumnsByDisplayWidth) {
+  const std::vector<TableRow> rows = {
+      {PlainText("1"), PlainText(Utf8ToAnsi("手机套")), PlainText("x")},
+      {PlainText("10"), PlainText("ab"), PlainText("")},
+  };
+  std::ostringstream out;
+  WriteTable(rows, 0, false, out);
+  EXPECT_EQ(out.str(), "1   手机套  x\n10  ab\n");
+}
+
+}  // namespace
+}  // namespace quenlit
