@@ -1,0 +1,112 @@
+#include "ui/keyword_suggestions.h"
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+#include "platform/control_names.h"
+#include "text/encoding.h"
+#include "text/regex_object.h"
+#include "web/winhttp_fetch.h"
+
+namespace quenlit {
+
+namespace {
+
+// The clock's fixed reference: the stamp counts from 08:00 on 1 January 1970.
+constexpr long long kReferenceOffsetSeconds = 8 * 3600;
+
+}  // namespace
+
+Text UnixTimeMillisAt(const LocalClock& time, bool secondsOnly) {
+  using namespace std::chrono;
+  const sys_days date = year_month_day{year{time.year}, month{static_cast<unsigned>(time.month)},
+                                       day{static_cast<unsigned>(time.day)}};
+  const long long seconds = date.time_since_epoch().count() * 86400LL + time.hour * 3600LL +
+                            time.minute * 60LL + time.second - kReferenceOffsetSeconds;
+  std::string millis = std::to_string(time.millisecond);
+  millis.insert(0, millis.size() < 3 ? 3 - millis.size() : 0, '0');
+  Text stamp = std::to_string(seconds) + millis;
+  const std::size_t width = secondsOnly ? 10 : 13;
+  if (secondsOnly && stamp.size() > width) stamp.resize(width);
+  if (stamp.size() < width) stamp.append(width - stamp.size(), '0');
+  return stamp;
+}
+
+Text UnixTimeMillis(bool secondsOnly) {
+  // One reading of the clock for both the seconds and the milliseconds.
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
+  LocalClock clock;
+  clock.year = local.tm_year + 1900;
+  clock.month = local.tm_mon + 1;
+  clock.day = local.tm_mday;
+  clock.hour = local.tm_hour;
+  clock.minute = local.tm_min;
+  clock.second = local.tm_sec;
+  clock.millisecond =
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count());
+  return UnixTimeMillisAt(clock, secondsOnly);
+}
+
+Text SuggestionAddress(const Text& keyword, const Text& stamp, const SiteHosts& hosts) {
+  return "https://" + hosts.SuggestHost + "/" + hosts.SuggestPathSegment + "/su?wd=" + keyword +
+         "&prod=zhidao&_=" + stamp;
+}
+
+int ParseSuggestions(Controls& controls, const Text& reply) {
+  static const Text kQuotedString = Utf8ToAnsi("#引号(.*?)#引号");
+  RegexObject regex;
+  if (!regex.Create(kQuotedString, reply, /*caseSensitive=*/false, /*multiline=*/false,
+                    /*global=*/true, /*quoteMarker=*/true)) {
+    return 0;
+  }
+  const int count = regex.MatchCount();
+  controls.ClearItems(names::kSuggestionList);
+  const Text keyword = controls.GetText(names::kKeywordBox);
+  for (int i = 1; i <= count; ++i) {
+    Text suggestion = regex.SubMatchText(i, 1);
+    if (suggestion != keyword) controls.AddItem(names::kSuggestionList, suggestion);
+  }
+  return count;
+}
+
+int FetchSuggestions(Controls& controls) {
+  if (controls.GetText(names::kKeywordBox).empty()) {
+    HideSuggestions(controls);
+    return 0;
+  }
+  const Text stamp = UnixTimeMillis();
+  const Text keyword = controls.GetText(names::kKeywordBox);
+  WinHttpFetchOptions options;
+  options.handleEvents = [&controls] { controls.ProcessEvents(); };
+  const Text reply = WinHttpFetch(SuggestionAddress(keyword, stamp), options);
+  // Typing went on during the fetch: the newer keyword's own request (already
+  // answered, or still under way) owns the list, and an older reply must not
+  // replace its suggestions.
+  if (controls.GetText(names::kKeywordBox) != keyword) return kStaleSuggestions;
+  const int count = ParseSuggestions(controls, reply);
+  controls.SetVisible(names::kSuggestionList, count > 1);
+  return count;
+}
+
+void OnKeywordChanged(Controls& controls) {
+  controls.DelayWithEvents(100);
+  FetchSuggestions(controls);
+}
+
+void OnSuggestionPicked(Controls& controls) {
+  const int current = controls.CurrentIndex(names::kSuggestionList);
+  if (current < 0) return;
+  controls.SetText(names::kKeywordBox, controls.ItemText(names::kSuggestionList, current));
+}
+
+void HideSuggestions(Controls& controls) {
+  controls.ClearItems(names::kSuggestionList);
+  controls.SetVisible(names::kSuggestionList, false);
+}
+
+}  // namespace quenlit

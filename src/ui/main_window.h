@@ -1,0 +1,76 @@
+#pragma once
+// The program's one window: the controls of WindowControls under the caption
+// "Quenlit  Beta2.0", the query engine behind them, the keyword suggestions,
+// the layout that follows the window's size, the smallest size the user can
+// drag it to, and the question asked before it closes. User-interface thread
+// only; a QApplication must exist.
+
+#include <QMargins>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/qt/qt_controls.h"
+#include "query/query_engine.h"
+#include "ui/window_controls.h"
+
+namespace quenlit {
+
+// Outer size and place with which the window opens, in logical pixels.
+inline constexpr int kOpeningLeft = 50;
+inline constexpr int kOpeningTop = 50;
+inline constexpr int kOpeningWidth = 770;
+inline constexpr int kOpeningHeight = 496;
+
+class MainWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Answers whether the window may close; true closes it.
+  using ClosePrompt = std::function<bool(QWidget& window)>;
+
+  // Builds the window in its opening state (not yet shown).
+  MainWindow();
+  // Cancels a running query and waits for it without letting it block on
+  // the window.
+  ~MainWindow() override;
+
+  QtControls& Controls() { return *controls_; }
+  QueryEngine& Engine() { return *engine_; }
+  const WindowControls& Widgets() const { return widgets_; }
+
+  // Replaces the confirmation message box (tests answer it themselves).
+  void SetClosePrompt(ClosePrompt prompt);
+
+  // Moves and sizes the controls that follow the client area.
+  void LayoutMainWindow();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ConnectEvents();
+  void FollowFrame();
+  void KeepMinimumSize();
+  void StopQuery();
+  QMargins FrameMargins() const;
+
+  WindowControls widgets_;
+  std::unique_ptr<QtControls> controls_;
+  std::unique_ptr<QueryEngine> engine_;
+  ClosePrompt closePrompt_;
+  QMargins frameMargins_;
+  QRect lastFrame_;
+  bool resizedByUser_ = false;
+};
+
+// The default close prompt: "您要退出本程序吗？" titled "温馨提示", Yes and No, the
+// information icon; true for Yes.
+bool AskToClose(QWidget& window);
+
+}  // namespace quenlit

@@ -1,0 +1,125 @@
+#include "ui/window_controls.h"
+
+#include <QHeaderView>
+#include <QPalette>
+#include <string_view>
+
+#include "platform/control_names.h"
+
+namespace quenlit {
+
+namespace {
+
+QString Q(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+template <typename Widget>
+Widget* Make(QWidget* parent, std::string_view name, int left, int top, int width, int height) {
+  auto* widget = new Widget(parent);
+  widget->setObjectName(Q(name));
+  widget->setGeometry(left, top, width, height);
+  return widget;
+}
+
+QFrame* MakeFrame(QWidget* parent, std::string_view name, int left, int top, int width,
+                  int height) {
+  auto* frame = Make<QFrame>(parent, name, left, top, width, height);
+  frame->setFrameShape(QFrame::NoFrame);
+  return frame;
+}
+
+QTreeWidget* MakeListView(QWidget* parent, std::string_view name, int left, int top, int width,
+                          int height, const QStringList& columns) {
+  auto* view = Make<QTreeWidget>(parent, name, left, top, width, height);
+  view->setColumnCount(static_cast<int>(columns.size()));
+  view->setHeaderLabels(columns);
+  view->setRootIsDecorated(false);
+  view->setUniformRowHeights(true);
+  view->setAllColumnsShowFocus(true);
+  view->header()->setStretchLastSection(false);
+  return view;
+}
+
+}  // namespace
+
+WindowControls BuildWindowControls(QWidget& window) {
+  WindowControls c{};
+
+  c.topBar = MakeFrame(&window, names::kTopBar, -1, 1, 484, 27);
+  c.sourceCombo = Make<QComboBox>(c.topBar, names::kSourceCombo, 3, 2, 118, 25);
+  c.sourceCombo->setEditable(false);
+  c.keywordBox = Make<QLineEdit>(c.topBar, names::kKeywordBox, 121, 2, 283, 25);
+  c.queryButton = Make<QPushButton>(c.topBar, names::kQueryButton, 404, 2, 80, 25);
+
+  c.resultList = MakeListView(&window, names::kResultList, 2, 29, 481, 403, {Q("问题"), Q("回答")});
+  c.resultList->setColumnWidth(0, 200);
+  c.resultList->setColumnWidth(1, 270);
+
+  c.rightPanel = MakeFrame(&window, names::kRightPanel, 486, 0, 267, 434);
+  c.questionPane = Make<QTextEdit>(c.rightPanel, names::kQuestionPane, 1, 3, 264, 44);
+  c.answerPane = Make<QTextEdit>(c.rightPanel, names::kAnswerPane, 1, 51, 264, 168);
+  for (QTextEdit* pane : {c.questionPane, c.answerPane}) {
+    pane->setReadOnly(true);
+    pane->setAcceptRichText(true);
+    pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  }
+  c.viewOriginalButton =
+      Make<QPushButton>(c.rightPanel, names::kViewOriginalButton, 184, 194, 80, 24);
+
+  c.optionsBox = MakeFrame(c.rightPanel, names::kOptionsBox, 1, 222, 264, 210);
+  const std::array<std::string_view, 4> radioNames = {
+      names::kOnePageRadio, names::kTwoPagesRadio, names::kThreePagesRadio, names::kFivePagesRadio};
+  const std::array<std::array<int, 2>, 4> radioPlaces = {{{14, 2}, {14, 21}, {86, 2}, {86, 21}}};
+  for (std::size_t i = 0; i < c.pageRadios.size(); ++i) {
+    c.pageRadios[i] = Make<QRadioButton>(c.optionsBox, radioNames[i], radioPlaces[i][0],
+                                         radioPlaces[i][1], 74, 24);
+  }
+  c.tipsLabel = Make<QLabel>(c.optionsBox, names::kTipsLabel, 12, 47, 216, 22);
+  c.tipsLabel->setText(Q("小提示之高级搜索："));
+  c.tipsBox = Make<QPlainTextEdit>(c.optionsBox, names::kTipsBox, 7, 65, 248, 136);
+  c.tipsBox->setReadOnly(true);
+  c.tipsBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QPalette tipsColours = c.tipsBox->palette();
+  tipsColours.setColor(QPalette::Text, QColor(0, 128, 0));
+  tipsColours.setColor(QPalette::Base, Qt::white);
+  c.tipsBox->setPalette(tipsColours);
+
+  c.statusBar = new QStatusBar(&window);
+  c.statusBar->setObjectName(Q(names::kStatusBar));
+  const std::array<int, 2> paneWidths = {100, 712};
+  for (int pane = 0; pane < 2; ++pane) {
+    auto* label = new QLabel(c.statusBar);
+    label->setProperty("pane", pane);
+    label->setFixedWidth(paneWidths[static_cast<std::size_t>(pane)]);
+    c.statusBar->addWidget(label);
+  }
+
+  // The source table and the active source: data the engine reads by name,
+  // kept off the visible area and hidden.
+  c.sourceTable = MakeListView(
+      &window, names::kSourceTable, -528, 136, 480, 120,
+      {Q("搜索类型"), Q("搜索接口"), Q("问题正则"), Q("答案正则"), Q("地址正则"), Q("地址前缀")});
+  c.sourceTable->hide();
+  const std::array<std::string_view, 5> boxNames = {
+      names::kSearchAddressBox, names::kQuestionPatternBox, names::kAnswerPatternBox,
+      names::kAddressPatternBox, names::kAddressPrefixBox};
+  for (std::size_t i = 0; i < boxNames.size(); ++i) {
+    c.activeSourceBoxes[i] =
+        Make<QLineEdit>(&window, boxNames[i], -789, 132 + 24 * static_cast<int>(i), 256, 20);
+    c.activeSourceBoxes[i]->hide();
+  }
+
+  // Above the result list, which it overlaps.
+  c.suggestionList = Make<QListWidget>(&window, names::kSuggestionList, 120, 27, 283, 133);
+  c.suggestionList->hide();
+  c.suggestionList->raise();
+  return c;
+}
+
+void PlaceStatusBar(QStatusBar& statusBar, int width, int height) {
+  const int barHeight = statusBar.sizeHint().height();
+  statusBar.setGeometry(0, height - barHeight, width, barHeight);
+}
+
+}  // namespace quenlit
