@@ -1,0 +1,28 @@
+#pragma once
+// Command lines that are usage errors, for the in-process run and the
+// executable alike.
+
+#include <string>
+#include <vector>
+
+namespace quenlit::testing {
+
+inline const std::vector<std::vector<std::string>>& UsageErrorCases() {
+  static const std::vector<std::vector<std::string>> cases = {
+      {},
+      {""},
+      {"--source", "5", "手机"},
+      {"--source", "百度", "手机"},
+      {"--pages", "4", "手机"},
+      {"--pages"},
+      {"--json", "--json", "手机"},
+      {"--frobnicate", "手机"},
+      {"手机", "套"},
+      {"--suggest", "--pages", "1", "手机"},
+      {"--suggest", ""},
+      {"手机\n"},
+  };
+  return cases;
+}
+
+}  // namespace quenlit::testing
