@@ -20,10 +20,11 @@ using Clock = std::chrono::steady_clock;
 // Collects the last response's head and body from libcurl's callbacks, which
 // see every response: redirect hops, "100 Continue" and trailers included.
 struct Receiver {
-  Receiver(TransferResult& r, CURL* h) : result(r), easy(h) {}
+  Receiver(TransferResult& r, CURL* h, std::size_t cap) : result(r), easy(h), bodyCap(cap) {}
 
   TransferResult& result;
   CURL* easy;
+  std::size_t bodyCap;
   Text block;             // the head being received
   bool inHead = false;    // between a status line and its empty line
   std::size_t moved = 0;  // bytes received or sent, for the idle clock
@@ -67,10 +68,10 @@ struct Receiver {
       curl_off_t length = -1;
       curl_easy_getinfo(r.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
       if (length > 0)
-        body.reserve(std::min<std::size_t>(static_cast<std::size_t>(length), kBodyCap));
+        body.reserve(std::min<std::size_t>(static_cast<std::size_t>(length), r.bodyCap));
     }
-    if (body.size() + n > kBodyCap) {
-      body.append(data, kBodyCap - body.size());
+    if (body.size() + n > r.bodyCap) {
+      body.append(data, r.bodyCap - body.size());
       return 0;
     }
     body.append(data, n);
@@ -218,7 +219,7 @@ TransferResult Perform(CURL* easy, const TransferRequest& request) {
       request.proxy.empty() || request.proxy.find("://") != std::string::npos
           ? request.proxy
           : "http://" + request.proxy;
-  Receiver receiver(result, easy);
+  Receiver receiver(result, easy, request.bodyCap);
   Progress progress;
   Configure(easy, request, proxyUrl, caFile);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());

@@ -20,7 +20,7 @@
 
 namespace quenlit {
 
-// A response body beyond this is cut there and the transfer fails.
+// The default limit of a response body; a longer body is cut there and the transfer fails.
 inline constexpr std::size_t kBodyCap = std::size_t{64} << 20;
 // A response header block beyond this fails the transfer.
 inline constexpr std::size_t kHeaderBlockCap = std::size_t{256} << 10;
@@ -49,6 +49,7 @@ struct TransferRequest {
   std::chrono::milliseconds connectTimeout{60000};  // name resolution, connection, TLS, tunnel
   std::chrono::milliseconds idleTimeout{60000};     // no byte moving once the request goes out
   std::function<void()> handleEvents;               // called every few ms while waiting
+  std::size_t bodyCap = kBodyCap;
 };
 
 struct TransferResult {
@@ -60,7 +61,7 @@ struct TransferResult {
   // Its raw header block: status line first, each line ending in "\r\n",
   // then the empty line. Empty unless headersComplete.
   Text headerBlock;
-  Bytes body;  // its body as received so far, at most kBodyCap bytes
+  Bytes body;  // its body as received so far, at most bodyCap bytes
 
   bool ok() const { return code == CURLE_OK; }
 };

@@ -13,6 +13,7 @@
 #include "text/encoding.h"
 #include "web/abort_scope.h"
 #include "web/com_fetch.h"
+#include "web/curl_handles.h"
 #include "web/inet_fetch.h"
 #include "web/transfer.h"
 #include "web/winhttp_fetch.h"
@@ -91,14 +92,31 @@ TEST_F(TransferTest, AbortScopeEndsAWaitingRequest) {
   EXPECT_EQ(InetFetch(ok.url("/")), "fine");
 }
 
-// Broken servers: each routine ends with its quiet failure, nothing hangs or grows.
-TEST_F(TransferTest, BrokenServers) {
-  const auto writeForever = [](RawConnection& c, const std::string& head,
-                               const std::string& chunk) {
+// Answers one request with `head`, then `chunk` again and again until the client leaves.
+RawServer::Handler WritingForever(std::string head, std::string chunk) {
+  return [head = std::move(head), chunk = std::move(chunk)](RawConnection& c) {
     if (!c.ReadRequest() || !c.Write(head)) return;
     while (c.Write(chunk)) {
     }
   };
+}
+
+TEST_F(TransferTest, EndlessBodyIsCutAtTheCap) {
+  RawServer server(
+      WritingForever("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", std::string(65536, 'e')));
+  TransferRequest request;
+  request.url = server.url("/");
+  request.bodyCap = 1 << 20;
+  TransferResult result = Perform(NewEasyHandle().get(), request);
+  EXPECT_EQ(result.code, CURLE_WRITE_ERROR);
+  EXPECT_TRUE(result.headersComplete);
+  EXPECT_EQ(result.body.size(), request.bodyCap);
+  // The routines' own cap: the read fails there and the body holds what arrived.
+  EXPECT_EQ(InetFetch(server.url("/")).size(), kBodyCap);
+}
+
+// Broken servers: each routine ends with its quiet failure, nothing hangs or grows.
+TEST_F(TransferTest, BrokenServers) {
   struct Case {
     const char* name;
     RawServer::Handler handler;
@@ -114,15 +132,8 @@ TEST_F(TransferTest, BrokenServers) {
          }
        },
        "713 读取数据失败!"},
-      {"endless body",
-       [&](RawConnection& c) {
-         writeForever(c, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", std::string(65536, 'e'));
-       },
-       "713 读取数据失败!"},
       {"endless header lines",
-       [&](RawConnection& c) {
-         writeForever(c, "HTTP/1.1 200 OK\r\n", "X-Again: and again and again\r\n");
-       },
+       WritingForever("HTTP/1.1 200 OK\r\n", "X-Again: and again and again\r\n"),
        "712 服务器未响应!"},
       {"redirect loop",
        RawServer::Replying(RawServer::Response("302 Found", "Location: /loop\r\n", "")),
