@@ -41,7 +41,7 @@ void FivePagesOverHttps(benchmark::State& state) {
   }
   state.counters["requests/s"] = benchmark::Counter(
       static_cast<double>(state.iterations() * kPagesPerQuery), benchmark::Counter::kIsRate);
-  state.counters["connections"] = Server().connection_count() - connectionsBefore;
+  state.counters["new_connections"] = Server().connection_count() - connectionsBefore;
   state.SetBytesProcessed(state.iterations() * kPagesPerQuery * static_cast<int64_t>(kPageSize));
 }
 

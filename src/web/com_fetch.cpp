@@ -64,7 +64,8 @@ Bytes ComFetch(const Text& address, const ComFetchOptions& options) {
   } else {
     request.SendText(options.sendText);
   }
-  Bytes body = request.ResponseBody();
+  // A caller's object keeps its body; our own gives it up without a copy.
+  Bytes body = ownRequest ? ownRequest->TakeResponseBody() : request.ResponseBody();
   Text rawHeaders = NormalizeSetCookie(request.GetAllResponseHeaders());
   Text received = CollectSetCookies(rawHeaders);
   if (options.mergeCookies && options.cookies) received = MergeCookies(*options.cookies, received);

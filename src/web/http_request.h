@@ -61,6 +61,8 @@ class HttpRequest {
   bool SendText(const Text& body);
 
   const Bytes& ResponseBody() const { return body_; }
+  // Moves the body out (leaving it empty), for a caller that owns the object.
+  Bytes TakeResponseBody() { return std::move(body_); }
   // The response's raw header block: status line first, lines ending in "\r\n".
   const Text& GetAllResponseHeaders() const { return responseHeaders_; }
   int Status() const { return status_; }
