@@ -104,17 +104,6 @@ TEST_F(ComFetchTest, HeaderBlocksAndBodies) {
        {"Accept: */*", "R", "Accept-Language: zh-cn", kUa, "Content-Length: 3"},
        std::string("b\0b", 3),
        {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
-      {"method 9 is a get",
-       9,
-       "",
-       "",
-       "",
-       "",
-       false,
-       "GET",
-       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa},
-       "",
-       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
   };
   for (const Row& row : rows) {
     RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/forward_proxy.h"
 #include "support/loopback_server.h"
 #include "support/raw_server.h"
 #include "text/encoding.h"
@@ -132,6 +133,28 @@ TEST_F(WinHttpFetchTest, CredentialsGoAsBasic) {
   ASSERT_EQ(server.requests().size(), 2u);
   EXPECT_EQ(server.requests()[0].header("Authorization"), "Basic dTpw");
   EXPECT_FALSE(server.requests()[1].header("Authorization"));
+}
+
+TEST_F(WinHttpFetchTest, ProxyWithCredentials) {
+  LoopbackServer plain;
+  plain.http().Get("/p", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("plain", "text/plain");
+  });
+  LoopbackServer secure(LoopbackServer::kHttps);
+  secure.http().Get("/s", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(req.has_header("Proxy-Authorization") ? "leaked" : "secure", "text/plain");
+  });
+  test::ForwardProxy proxy("Basic dTpw");  // u:p
+  const WinHttpFetchOptions options{
+      .proxy = proxy.address(), .proxyUser = "u", .proxyPassword = "p"};
+  EXPECT_EQ(WinHttpFetch(plain.url("/p"), options), "plain");
+  EXPECT_EQ(WinHttpFetch(secure.url("/s"), options), "secure");
+  Text status;
+  EXPECT_EQ(
+      WinHttpFetch(plain.url("/p"), {.proxy = proxy.address(), .returnedStatusText = &status}), "");
+  EXPECT_EQ(status, "407 Proxy Authentication Required");
+  ASSERT_EQ(proxy.requests().size(), 3u);
+  EXPECT_EQ(proxy.requests()[1].method, "CONNECT");
 }
 
 TEST_F(WinHttpFetchTest, CharsetRedecoding) {
