@@ -1,0 +1,151 @@
+#include "query/extraction.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/control_names.h"
+#include "platform/tick_count.h"
+#include "query/detail_view.h"
+#include "query/html_to_text.h"
+#include "query/multi_replace.h"
+#include "query/source_table.h"
+#include "query/system_texts.h"
+#include "text/regex_object.h"
+
+namespace quenlit {
+namespace {
+
+constexpr int kStatePane = 0;
+constexpr int kProgressPane = 1;
+
+void ShowProgress(Controls& controls, const Text& text) {
+  controls.SetPaneText(names::kStatusBar, kProgressPane, text);
+}
+
+void ReportFailure(Controls& controls) {
+  ShowProgress(controls, Texts().queryFailed);
+  controls.SetPaneText(names::kStatusBar, kStatePane, Texts().stateFailed);
+  controls.SetEnabled(names::kQueryButton, true);
+}
+
+// "查询到问题3：" and the group without its emphasis tags.
+Text FoundText(const Text& prefix, int i, std::string_view group) {
+  Text text = prefix;
+  text += std::to_string(i);
+  text += Texts().fullWidthColon;
+  text += StatusCleanup(group);
+  return text;
+}
+
+void AddWebSearchResult(Controls& controls, ResultStore& store, const RegexObject& regex, int i) {
+  const int row = controls.InsertRow(names::kResultList);
+  const std::string_view title = regex.SubMatchView(i, 2);
+  controls.SetCell(names::kResultList, row, 0, HtmlToText(SpaceCleanup(ListMarks(title))));
+  store.AppendQuestion(HtmlToText(SpaceCleanup(DetailMarks(title))));
+  const std::string_view abstract = regex.SubMatchView(i, 1);
+  controls.SetCell(names::kResultList, row, 1, HtmlToText(AbstractCleanup(ListMarks(abstract))));
+  store.AppendAnswer(HtmlToText(AbstractCleanup(DetailMarks(abstract))));
+  store.AppendAddress(Text(regex.SubMatchView(i, 3)));
+}
+
+void AddQuestion(Controls& controls, ResultStore& store, const RegexObject& regex, int i) {
+  const std::string_view group = regex.SubMatchView(i, 1);
+  const int row = controls.InsertRow(names::kResultList);
+  controls.SetCell(names::kResultList, row, 0, SpaceCleanup(ListMarks(group)));
+  store.AppendQuestion(SpaceCleanup(DetailMarks(group)));
+}
+
+}  // namespace
+
+int ExtractQuestions(Controls& controls, ResultStore& store, const Text& page) {
+  RegexObject regex;
+  if (!regex.Create(controls.GetText(names::kQuestionPatternBox), page, false, true, true, false)) {
+    ReportFailure(controls);
+    return 0;
+  }
+  const int n = regex.MatchCount();
+  controls.DeleteAllRows(names::kResultList);
+  ShowProgress(controls, Texts().questionsStart);
+  if (n == 0) {
+    ReportFailure(controls);
+    return 0;
+  }
+  const bool webSearch = controls.CurrentIndex(names::kSourceCombo) == kWebSearchSource;
+  for (int i = 1; i <= n; ++i) {
+    if (webSearch) {
+      AddWebSearchResult(controls, store, regex, i);
+    } else {
+      AddQuestion(controls, store, regex, i);
+    }
+    ShowProgress(controls, FoundText(Texts().questionFound, i, regex.SubMatchView(i, 1)));
+    controls.ProcessEvents();
+  }
+  return n;
+}
+
+int ExtractAnswers(Controls& controls, ResultStore& store, const Text& page) {
+  RegexObject regex;
+  if (!regex.Create(controls.GetText(names::kAnswerPatternBox), page, false, true, true, false)) {
+    ReportFailure(controls);
+    return 0;
+  }
+  const int n = regex.MatchCount();
+  ShowProgress(controls, Texts().answersStart);
+  if (n == 0) {
+    ReportFailure(controls);
+    return 0;
+  }
+  // Only this worker adds rows, so the count holds for the whole stage.
+  const int rows = controls.RowCount(names::kResultList);
+  for (int i = 1; i <= n; ++i) {
+    const std::string_view group = regex.SubMatchView(i, 1);
+    if (i - 1 < rows) {
+      controls.SetCell(names::kResultList, i - 1, 1, SpaceCleanup(AnswerListMarks(group)));
+    }
+    if (controls.CurrentIndex(names::kSourceCombo) == kWebSearchSource) break;
+    store.AppendAnswer(SpaceCleanup(DetailMarks(group)));
+    ShowProgress(controls, FoundText(Texts().answerFound, i, group));
+    controls.ProcessEvents();
+  }
+  store.PadAnswers(Texts().noAbstract);
+  return n;
+}
+
+int MatchAddresses(Controls& controls, ResultStore& store, const Text& page) {
+  RegexObject regex;
+  if (!regex.Create(controls.GetText(names::kAddressPatternBox), page, false, false, true, true)) {
+    ReportFailure(controls);
+    return 0;
+  }
+  const int n = regex.MatchCount();
+  ShowProgress(controls, Texts().addressesStart);
+  if (n == 0) {
+    ReportFailure(controls);
+    return 0;
+  }
+  const Text prefix = controls.GetText(names::kAddressPrefixBox);
+  for (int i = 1; i <= n; ++i) {
+    if (controls.CurrentIndex(names::kSourceCombo) == kWebSearchSource) break;
+    const std::string_view group = regex.SubMatchView(i, 1);
+    store.AppendAddress(Find(group, "http") < 0 ? prefix + Text(group) : Text(group));
+    ShowProgress(controls, Texts().addressMatched + std::to_string(i) + Texts().matchedSuffix);
+    controls.ProcessEvents();
+  }
+  ShowProgress(controls, ElapsedText(store.StartTick(), TickCount()));
+  controls.SetPaneText(names::kStatusBar, kStatePane, Texts().stateDone);
+  controls.SetEnabled(names::kQueryButton, true);
+  controls.SetCurrentIndex(names::kResultList, 0);
+  // The first row, shown as a double-click on it shows it.
+  if (store.QuestionCount() >= 1) ShowSelectedResult(controls, store);
+  return n;
+}
+
+Text ElapsedText(std::uint32_t startTick, std::uint32_t nowTick) {
+  // Unsigned difference: right across the counter's wrap.
+  const double seconds = static_cast<std::uint32_t>(nowTick - startTick) / 1000.0;
+  char number[32];
+  std::snprintf(number, sizeof number, "%.13g", seconds);
+  return Texts().elapsedPrefix + number + Texts().elapsedSuffix;
+}
+
+}  // namespace quenlit

@@ -1,0 +1,205 @@
+#include "query/html_to_text.h"
+
+#include <gumbo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "text/encoding.h"
+
+namespace quenlit {
+namespace {
+
+struct OutputDeleter {
+  const GumboOptions* options;
+  void operator()(GumboOutput* output) const { gumbo_destroy_output(options, output); }
+};
+using OutputPtr = std::unique_ptr<GumboOutput, OutputDeleter>;
+
+bool IsHidden(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_OBJECT:
+    case GUMBO_TAG_SELECT:
+    case GUMBO_TAG_TEXTAREA:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsBlock(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_HGROUP:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_SUMMARY:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_UL:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsCollapsible(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Lays out text runs as CSS "white-space: normal" does: runs of white space
+// become one space, dropped at the start and end of a line; block edges ask
+// for one line break (several in a row give one), <br> always makes one.
+class TextLayout {
+ public:
+  void AddText(std::string_view utf8) {
+    for (char c : utf8) {
+      if (IsCollapsible(c)) {
+        pendingSpace_ = true;
+        continue;
+      }
+      if (pendingBreak_ && !out_.empty()) {
+        out_ += '\n';
+      } else if (pendingSpace_ && !AtLineStart()) {
+        out_ += ' ';
+      }
+      pendingBreak_ = pendingSpace_ = false;
+      out_ += c;
+    }
+  }
+  void BlockEdge() {
+    pendingBreak_ = true;
+    pendingSpace_ = false;
+  }
+  void ForcedBreak() {
+    if (pendingBreak_ && !out_.empty() && !AtLineStart()) out_ += '\n';
+    out_ += '\n';
+    pendingBreak_ = pendingSpace_ = false;
+  }
+  std::string Finish() {
+    // A non-breaking space shows as a space but never collapses.
+    std::string shown;
+    shown.reserve(out_.size());
+    for (std::size_t i = 0; i < out_.size(); ++i) {
+      if (out_[i] == '\xC2' && i + 1 < out_.size() && out_[i + 1] == '\xA0') {
+        shown += ' ';
+        ++i;
+      } else {
+        shown += out_[i];
+      }
+    }
+    return shown;
+  }
+
+ private:
+  bool AtLineStart() const { return out_.empty() || out_.back() == '\n'; }
+
+  std::string out_;
+  bool pendingSpace_ = false;
+  bool pendingBreak_ = false;
+};
+
+// Depth-first, with a stack of its own: a hostile page may nest elements far
+// deeper than the call stack could follow.
+void Walk(const GumboNode* root, TextLayout& layout) {
+  struct Open {
+    const GumboElement* element;
+    unsigned next;
+  };
+  std::vector<Open> open;
+  const auto enter = [&](const GumboNode* node) {
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+        node->type == GUMBO_NODE_CDATA) {
+      layout.AddText(node->v.text.text);
+      return;
+    }
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) return;
+    const GumboElement& element = node->v.element;
+    if (IsHidden(element.tag)) return;
+    if (element.tag == GUMBO_TAG_BR) {
+      layout.ForcedBreak();
+      return;
+    }
+    if (IsBlock(element.tag)) layout.BlockEdge();
+    // Table cells sit side by side, apart as by white space.
+    if (element.tag == GUMBO_TAG_TD || element.tag == GUMBO_TAG_TH) layout.AddText(" ");
+    open.push_back({&element, 0});
+  };
+  enter(root);
+  while (!open.empty()) {
+    Open& top = open.back();
+    if (top.next < top.element->children.length) {
+      enter(static_cast<const GumboNode*>(top.element->children.data[top.next++]));
+      continue;
+    }
+    if (IsBlock(top.element->tag)) layout.BlockEdge();
+    open.pop_back();
+  }
+}
+
+// The parser's work grows with the square of the nesting depth: past this many
+// tags (far more than any title or abstract holds) the rest of the input is
+// left out, so a hostile page costs milliseconds, not minutes and gigabytes.
+constexpr std::size_t kMaxTags = 512;
+
+std::string_view FirstTags(std::string_view html) {
+  std::size_t tags = 0;
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    if (html[i] == '<' && ++tags > kMaxTags) return html.substr(0, i);
+  }
+  return html;
+}
+
+}  // namespace
+
+Text HtmlToText(std::string_view html) {
+  if (html.empty()) return {};
+  const std::string utf8 = AnsiToUtf8(FirstTags(html));
+  GumboOptions options = kGumboDefaultOptions;
+  options.fragment_context = GUMBO_TAG_BODY;
+  options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+  OutputPtr output(gumbo_parse_with_options(&options, utf8.data(), utf8.size()),
+                   OutputDeleter{&options});
+  if (!output || !output->root) return {};
+  TextLayout layout;
+  Walk(output->root, layout);
+  return Utf8ToAnsi(layout.Finish());
+}
+
+}  // namespace quenlit

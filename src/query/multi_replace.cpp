@@ -1,0 +1,67 @@
+#include "query/multi_replace.h"
+
+#include <array>
+
+#include "query/system_texts.h"
+
+namespace quenlit {
+namespace {
+
+// The sets whose pairs name code page 936 texts, built once.
+struct MarkSets {
+  std::array<ReplacePair, 5> list, detail, answerList;
+};
+
+const MarkSets& Marks() {
+  static const MarkSets sets = [] {
+    const SystemTexts& t = Texts();
+    const auto withEmphasis = [&t](std::string_view open, std::string_view close) {
+      return std::array<ReplacePair, 5>{{{"<em>", open},
+                                         {"</em>", close},
+                                         {"&#47;", "/"},
+                                         {"&ldquo;", t.leftQuote},
+                                         {"&rdquo;", t.rightQuote}}};
+    };
+    return MarkSets{withEmphasis("[", "]"), withEmphasis("#6", "#0"),
+                    withEmphasis(t.leftCornerBracket, t.rightCornerBracket)};
+  }();
+  return sets;
+}
+
+constexpr std::array<ReplacePair, 1> kSpaceCleanup = {{{"&nbsp;", " "}}};
+constexpr std::array<ReplacePair, 3> kAbstractCleanup = {
+    {{"&nbsp;", " "}, {R"(<span class=" newTimeFactor_before_abs m">)", ""}, {"</span>", ""}}};
+constexpr std::array<ReplacePair, 2> kStatusCleanup = {{{"<em>", ""}, {"</em>", ""}}};
+
+}  // namespace
+
+Text MultiReplace(std::string_view text, std::span<const ReplacePair> pairs) {
+  Text result(text);
+  for (const ReplacePair& pair : pairs) {
+    // Most captured groups hold few of the pairs: skip the copy for those.
+    if (pair.from.empty() || Find(result, pair.from, 1, true) < 0) continue;
+    result = ReplaceAll(result, pair.from, pair.to, true);
+  }
+  return result;
+}
+
+Text ListMarks(std::string_view text) {
+  return MultiReplace(text, Marks().list);
+}
+Text DetailMarks(std::string_view text) {
+  return MultiReplace(text, Marks().detail);
+}
+Text AnswerListMarks(std::string_view text) {
+  return MultiReplace(text, Marks().answerList);
+}
+Text SpaceCleanup(std::string_view text) {
+  return MultiReplace(text, kSpaceCleanup);
+}
+Text AbstractCleanup(std::string_view text) {
+  return MultiReplace(text, kAbstractCleanup);
+}
+Text StatusCleanup(std::string_view text) {
+  return MultiReplace(text, kStatusCleanup);
+}
+
+}  // namespace quenlit

@@ -1,0 +1,10 @@
+#include "query/site_hosts.h"
+
+namespace quenlit {
+
+SiteHosts& Hosts() {
+  static SiteHosts hosts;
+  return hosts;
+}
+
+}  // namespace quenlit

@@ -1,0 +1,24 @@
+#pragma once
+// The host names the program contacts. Compiled in; only code in the same
+// process may change them (tests point them at loopback servers). The program
+// reads them from no file, variable or argument.
+
+#include <string>
+
+namespace quenlit {
+
+struct SiteHosts {
+  std::string ExperienceSiteHost = "jingyan.baidu.com";
+  std::string AnswersSiteHost = "zhidao.baidu.com";
+  std::string EncyclopediaSiteHost = "baike.baidu.com";
+  std::string LibrarySiteHost = "wenku.baidu.com";
+  std::string WebSearchHost = "www.baidu.com";
+  std::string SuggestHost = "sp0.baidu.com";
+  std::string SuggestPathSegment = "5a1Fazu8AA54nxGko9WTAnF6hhy";
+};
+
+// The process-wide settings. Change them before a query or a suggestion
+// request starts, not while one runs.
+SiteHosts& Hosts();
+
+}  // namespace quenlit

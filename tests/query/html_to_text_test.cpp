@@ -1,0 +1,48 @@
+#include "query/html_to_text.h"
+
+#include <gtest/gtest.h>
+
+#include "gbk_literal.h"
+
+namespace quenlit {
+namespace {
+
+using testing::G;
+
+TEST(HtmlToText, GivesTheTextABrowserShows) {
+  const struct {
+    Text html, text;
+  } cases[] = {
+      {"", ""},
+      {"a<b>b</B>c", "abc"},
+      {"  a \n\t b  ", "a b"},
+      {"a&amp;b&lt;c&gt;&quot;&#47;&#x4e2d;&unknown;", G("a&b<c>\"/中&unknown;")},
+      {"a&nbsp;&nbsp;b&nbsp;", "a  b "},
+      {"a<br>b<BR/><br>c", "a\nb\n\nc"},
+      {"<div>a</div> <div> b </div>c", "a\nb\nc"},
+      {"x<p>b</p><p></p><ul><li>1</li><li>2</li></ul>", "x\nb\n1\n2"},
+      {"<script>var a='<b>';</script>a<style>p{color:red}</style><!-- c -->", "a"},
+      {"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>", "a b\nc"},
+      {G("中<em>文</em> #6kw#0"), G("中文 #6kw#0")},
+      {"&#x1F600;x", "?x"},
+      {"<div><span>a</div>b</span>", "a\nb"},
+      {"a < b <", "a < b <"},
+      {"</p></body></html>z<html>", "z"},
+      {"<title>t</title><head>h</head>a", "ha"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HtmlToText(c.html), c.text) << c.html;
+}
+
+TEST(HtmlToText, HostileInputCostsLittleAndKeepsItsBeginning) {
+  // Deep nesting makes the parser's work grow with the square of the depth.
+  std::string deep = "x";
+  for (int i = 0; i < 100000; ++i) deep += "<div><b>y";
+  const Text text = HtmlToText(deep);
+  EXPECT_EQ(text.substr(0, 3), "x\ny");
+  EXPECT_LT(text.size(), 1000u);
+  EXPECT_EQ(HtmlToText(std::string(1000, '\0') + "a"), "a");
+  EXPECT_EQ(HtmlToText("\x81"), "?") << "a lone lead byte";
+}
+
+}  // namespace
+}  // namespace quenlit
