@@ -1,0 +1,84 @@
+#include "query/query_worker.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/control_names.h"
+#include "platform/tick_count.h"
+#include "query/extraction.h"
+#include "query/source_table.h"
+#include "query/system_texts.h"
+#include "text/encoding.h"
+#include "web/com_fetch.h"
+#include "web/inet_fetch.h"
+
+namespace quenlit {
+namespace {
+
+struct PagePlan {
+  std::string_view radioButton;
+  int pages;
+};
+constexpr std::array<PagePlan, 4> kPagePlans = {{{names::kOnePageRadio, 1},
+                                                 {names::kTwoPagesRadio, 2},
+                                                 {names::kThreePagesRadio, 3},
+                                                 {names::kFivePagesRadio, 5}}};
+
+bool SendsUtf8(int source) {
+  return source == 0 || source == 2 || source == 4;
+}
+
+// The joined pages of the source picked in "组合框1" (the selection is read
+// before each of the five comparisons), or nullptr when none is picked.
+std::shared_ptr<const Text> FetchPages(Controls& controls, int pages, const std::stop_token& stop) {
+  std::shared_ptr<Text> joined;
+  for (int source = 0; source < kSourceCount; ++source) {
+    if (controls.CurrentIndex(names::kSourceCombo) != source) continue;
+    joined = std::make_shared<Text>();
+    for (int page = 1; page <= pages; ++page) {
+      if (stop.stop_requested()) return nullptr;
+      const Text address = PageAddress(controls.GetText(names::kSearchAddressBox),
+                                       controls.GetText(names::kKeywordBox), source, page);
+      *joined += source == 0 ? FetchText(address) : BytesToText(ComFetch(address));
+    }
+    // Once over the whole text: a character split across two pages' bodies
+    // would not survive a conversion page by page.
+    if (SendsUtf8(source)) *joined = Utf8ToAnsi(*joined);
+  }
+  return joined;
+}
+
+}  // namespace
+
+Text FetchText(const Text& address) {
+  return BytesToText(InetFetch(address));
+}
+
+Text PageAddress(std::string_view searchAddress, std::string_view keyword, int source, int page) {
+  Text address(searchAddress);
+  address += source == 0 ? UrlEncode(keyword, true, true) : Text(keyword);
+  if (page > 1) address += "&pn=" + std::to_string((page - 1) * 10);
+  return address;
+}
+
+void RunQuery(Controls& controls, ResultStore& store, std::stop_token stop) {
+  controls.ClearItems(names::kSuggestionList);
+  controls.SetVisible(names::kSuggestionList, false);
+  store.BeginQuery(TickCount());
+  controls.ProcessEvents();
+  store.SetSelectedRow(0);
+  controls.SetPaneText(names::kStatusBar, 1, Texts().fetchingPages);
+  for (const PagePlan& plan : kPagePlans) {
+    if (!controls.IsChecked(plan.radioButton)) continue;
+    if (auto pages = FetchPages(controls, plan.pages, stop)) store.SetPageText(std::move(pages));
+  }
+  if (stop.stop_requested()) return;
+  const std::shared_ptr<const Text> page = store.PageText();
+  if (ExtractQuestions(controls, store, *page) == 0 || stop.stop_requested()) return;
+  ExtractAnswers(controls, store, *page);
+  if (stop.stop_requested()) return;
+  MatchAddresses(controls, store, *page);
+}
+
+}  // namespace quenlit

@@ -1,0 +1,28 @@
+#pragma once
+// One query, start to end, on the calling (worker) thread: fetch the active
+// source's result pages, join them, convert them to code page 936 where the
+// source sends UTF-8, and run the extraction stages.
+
+#include <stop_token>
+#include <string_view>
+
+#include "platform/controls.h"
+#include "query/result_store.h"
+#include "text/gbk_text.h"
+
+namespace quenlit {
+
+// The body of a GET of `address` with InetFetch's defaults, as text (bytes up
+// to the first zero byte); "" on any failure.
+Text FetchText(const Text& address);
+
+// The address of page `page` (1-based) of a search: `searchAddress`, the
+// keyword (for source 0 its UTF-8 percent-encoded with A-Z a-z 0-9 "-" "."
+// kept; as typed for the others), and "&pn=10" .. "&pn=40" from page 2 on.
+Text PageAddress(std::string_view searchAddress, std::string_view keyword, int source, int page);
+
+// Runs a query against `controls` and `store`. Stops between steps once `stop`
+// is requested; it never enables "按钮1" itself (the stages do).
+void RunQuery(Controls& controls, ResultStore& store, std::stop_token stop = {});
+
+}  // namespace quenlit

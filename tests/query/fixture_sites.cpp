@@ -1,0 +1,129 @@
+#include "fixture_sites.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+#include "text/encoding.h"
+
+namespace quenlit::test {
+namespace {
+
+constexpr std::array<const char*, 5> kSites = {"jingyan", "zhidao", "baike", "wenku", "www"};
+
+bool SentAsCodePage936(int source) {
+  return source == 1 || source == 3;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+int SourceOf(const std::string& site) {
+  for (int i = 0; i < 5; ++i) {
+    if (site == kSites[i]) return i;
+  }
+  return -1;
+}
+
+// Page number from the last "pn" key: absent or 0 is page 1, 10 page 2, ...
+int PageOf(const httplib::Request& request) {
+  const std::size_t count = request.get_param_value_count("pn");
+  if (count == 0) return 1;
+  return std::atoi(request.get_param_value("pn", count - 1).c_str()) / 10 + 1;
+}
+
+}  // namespace
+
+FixtureSites::FixtureSites() : saved_(Hosts()) {
+  Hosts().ExperienceSiteHost = Host(0);
+  Hosts().AnswersSiteHost = Host(1);
+  Hosts().EncyclopediaSiteHost = Host(2);
+  Hosts().LibrarySiteHost = Host(3);
+  Hosts().WebSearchHost = Host(4);
+  server_.http().Get(R"(/(\w+)/(search|s))",
+                     [this](const httplib::Request& request, httplib::Response& response) {
+                       const int source = SourceOf(request.matches[1]);
+                       const int page = PageOf(request);
+                       {
+                         std::unique_lock lock(mutex_);
+                         released_.wait(lock, [this] { return !holding_; });
+                         if (failing_[source].contains(page)) {
+                           response.status = 503;
+                           return;
+                         }
+                       }
+                       std::string body = Page(source, page);
+                       if (body.empty()) body = "<html><body><p>No results.</p></body></html>";
+                       response.set_content(body, "text/html");
+                     });
+  server_.http().Get("/www/link", [](const httplib::Request& request, httplib::Response& response) {
+    response.status = 302;
+    response.set_header("Location", RedirectTarget(request.get_param_value("url")));
+  });
+}
+
+FixtureSites::~FixtureSites() {
+  Release();
+  Hosts() = saved_;
+}
+
+std::string FixtureSites::Host(int source) const {
+  return "127.0.0.1:" + std::to_string(server_.port()) + "/" + kSites.at(source);
+}
+
+std::string FixtureSites::RedirectTarget(const std::string& key) {
+  if (key == "AAA") return "https://www.example.com/shouji-ke";
+  if (key == "BBB") return "https://learn.example.com/csharp?a=1&b=2";
+  if (key == "CCC") return "file:///etc/passwd";
+  return {};
+}
+
+void FixtureSites::FailPages(int source, std::set<int> pages) {
+  std::lock_guard lock(mutex_);
+  failing_[source] = std::move(pages);
+}
+
+void FixtureSites::HoldPages() {
+  std::lock_guard lock(mutex_);
+  holding_ = true;
+}
+
+void FixtureSites::Release() {
+  {
+    std::lock_guard lock(mutex_);
+    holding_ = false;
+  }
+  released_.notify_all();
+}
+
+std::vector<std::string> FixtureSites::SearchTargets() const {
+  std::vector<std::string> targets;
+  for (const RawRequest& request : server_.requests()) {
+    if (request.target.find("/link?") == std::string::npos) targets.push_back(request.target);
+  }
+  return targets;
+}
+
+std::string FixtureSites::Page(int source, int page) const {
+  const std::string utf8 =
+      ReadFile(std::string(QUENLIT_QUERY_FIXTURES) + "/source" + std::to_string(source) + "_page" +
+               std::to_string(page) + ".html");
+  if (utf8.empty()) return {};
+  const std::string page_text = Replaced(utf8, "@HOST@", Host(source));
+  return SentAsCodePage936(source) ? Utf8ToAnsi(page_text) : page_text;
+}
+
+}  // namespace quenlit::test

@@ -1,0 +1,62 @@
+#pragma once
+// One loopback HTTPS server standing in for the five search sites, serving the
+// result pages of tests/query/fixtures/ and the web search's redirect links.
+// While it lives, Hosts() points every site at it, each under a path prefix of
+// its own ("127.0.0.1:PORT/jingyan", ".../zhidao", ".../baike", ".../wenku",
+// ".../www"); the destructor restores the hosts. For the engine, window and
+// command-line suites alike.
+//
+//   test::FixtureSites sites;
+//   sites.FailPages(3, {2});        // page 2 of source 3 answers 503, empty
+//   ... run a query ...
+//   sites.SearchTargets();          // request targets of result pages, in order
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "query/site_hosts.h"
+#include "support/loopback_server.h"
+
+namespace quenlit::test {
+
+class FixtureSites {
+ public:
+  FixtureSites();
+  ~FixtureSites();
+  FixtureSites(const FixtureSites&) = delete;
+  FixtureSites& operator=(const FixtureSites&) = delete;
+
+  // The site prefix of `source` (0..4) as set in Hosts(), e.g. "127.0.0.1:4431/zhidao".
+  std::string Host(int source) const;
+  // The redirect target of the web search's link "?url=<key>" ("AAA", "BBB", "CCC").
+  static std::string RedirectTarget(const std::string& key);
+
+  // Pages of `source` that answer 503 with an empty body from now on.
+  void FailPages(int source, std::set<int> pages);
+  // Holds every result-page reply until Release() (or the destructor): a
+  // query can be caught in the middle of a transfer.
+  void HoldPages();
+  void Release();
+
+  // Request targets of result pages ("/zhidao/search?...&word=..."), in order.
+  std::vector<std::string> SearchTargets() const;
+  LoopbackServer& server() { return server_; }
+
+  // The fixture page of `source` and `page`, as the server sends it (code page
+  // 936 for sources 1 and 3, UTF-8 for the others); "" when there is none.
+  std::string Page(int source, int page) const;
+
+ private:
+  SiteHosts saved_;
+  LoopbackServer server_{LoopbackServer::kHttps};
+  mutable std::mutex mutex_;
+  std::map<int, std::set<int>> failing_;
+  std::condition_variable released_;
+  bool holding_ = false;
+};
+
+}  // namespace quenlit::test
