@@ -43,6 +43,9 @@ void LoopbackServer::Start() {
   innerPort_ = server_->bind_to_any_port("127.0.0.1");
   if (innerPort_ <= 0) throw std::runtime_error("loopback server: cannot listen");
   serverThread_ = std::thread([this] { server_->listen_after_bind(); });
+  // stop() does nothing until the listen loop runs: a server destroyed right
+  // away would otherwise wait for its thread forever.
+  while (!server_->is_running()) std::this_thread::yield();
   front_ = std::make_unique<TcpListener>([this](int client) { Relay(client); });
 }
 
