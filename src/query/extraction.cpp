@@ -57,7 +57,7 @@ void AddQuestion(Controls& controls, ResultStore& store, const RegexObject& rege
 
 }  // namespace
 
-int ExtractQuestions(Controls& controls, ResultStore& store, const Text& page) {
+int ExtractQuestions(Controls& controls, ResultStore& store, const RegexSubject& page) {
   RegexObject regex;
   if (!regex.Create(controls.GetText(names::kQuestionPatternBox), page, false, true, true, false)) {
     ReportFailure(controls);
@@ -83,7 +83,7 @@ int ExtractQuestions(Controls& controls, ResultStore& store, const Text& page) {
   return n;
 }
 
-int ExtractAnswers(Controls& controls, ResultStore& store, const Text& page) {
+int ExtractAnswers(Controls& controls, ResultStore& store, const RegexSubject& page) {
   RegexObject regex;
   if (!regex.Create(controls.GetText(names::kAnswerPatternBox), page, false, true, true, false)) {
     ReportFailure(controls);
@@ -111,7 +111,7 @@ int ExtractAnswers(Controls& controls, ResultStore& store, const Text& page) {
   return n;
 }
 
-int MatchAddresses(Controls& controls, ResultStore& store, const Text& page) {
+int MatchAddresses(Controls& controls, ResultStore& store, const RegexSubject& page) {
   RegexObject regex;
   if (!regex.Create(controls.GetText(names::kAddressPatternBox), page, false, false, true, true)) {
     ReportFailure(controls);

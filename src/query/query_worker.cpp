@@ -74,11 +74,12 @@ void RunQuery(Controls& controls, ResultStore& store, std::stop_token stop) {
     if (auto pages = FetchPages(controls, plan.pages, stop)) store.SetPageText(std::move(pages));
   }
   if (stop.stop_requested()) return;
-  const std::shared_ptr<const Text> page = store.PageText();
-  if (ExtractQuestions(controls, store, *page) == 0 || stop.stop_requested()) return;
-  ExtractAnswers(controls, store, *page);
+  // The three stages scan the same text: it is made ready for them once.
+  const RegexSubject page(*store.PageText());
+  if (ExtractQuestions(controls, store, page) == 0 || stop.stop_requested()) return;
+  ExtractAnswers(controls, store, page);
   if (stop.stop_requested()) return;
-  MatchAddresses(controls, store, *page);
+  MatchAddresses(controls, store, page);
 }
 
 }  // namespace quenlit

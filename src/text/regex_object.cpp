@@ -8,6 +8,7 @@
 
 #include "text/encoding.h"
 #include "text/pcre2_handles.h"
+#include "text/regex_subject.h"
 #include "text/utf8_offset_map.h"
 
 namespace quenlit {
@@ -71,14 +72,14 @@ std::size_t Utf8Length(unsigned char lead) {
 
 struct RegexObject::State {
   Text pattern;
-  Text subject;
+  std::shared_ptr<const RegexSubject::Prepared> prepared;
+  std::string_view subject;  // prepared->text
   bool ignoreCase = true;
   bool ok = false;
   int groups = 0;  // capturing groups of the pattern
   // Per match, (groups + 1) start/end pairs of byte offsets in `subject`; kUnset
   // for a group that took no part.
   std::vector<std::uint32_t> offsets;
-  Utf8OffsetMap map;
 
   int MatchCount() const {
     return ok ? static_cast<int>(offsets.size() / (2 * static_cast<std::size_t>(groups + 1))) : 0;
@@ -91,7 +92,7 @@ struct RegexObject::State {
   std::string_view Group(int match, int group) const {
     const std::uint32_t* pair = Pair(match, group);
     if (pair[0] == kUnset || pair[1] < pair[0]) return {};
-    return std::string_view(subject).substr(pair[0], pair[1] - pair[0]);
+    return subject.substr(pair[0], pair[1] - pair[0]);
   }
   bool Run(const pcre2_code* code, bool global);
   long Position(int match, std::string_view found) const;
@@ -108,8 +109,9 @@ struct RegexObject::State {
 
 // Finds the matches of `code` in `subject` and stores their offsets.
 bool RegexObject::State::Run(const pcre2_code* code, bool global) {
-  std::string utf8;
-  if (!map.Build(subject, utf8)) return false;
+  if (!prepared->ok) return false;
+  const std::string& utf8 = prepared->utf8;
+  const Utf8OffsetMap& map = prepared->map;
   Pcre2MatchData data(pcre2_match_data_create_from_pattern(code, nullptr));
   Pcre2MatchContext context(pcre2_match_context_create(nullptr));
   Pcre2JitStack stack(pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr));
@@ -156,7 +158,7 @@ bool RegexObject::State::Run(const pcre2_code* code, bool global) {
 // The position of `found`, sought as the script object's callers found it:
 // from the match's UTF-16 index read as a 1-based byte position.
 long RegexObject::State::Position(int match, std::string_view found) const {
-  const auto firstIndex = static_cast<long>(map.Utf16Index(subject, Pair(match, 0)[0]));
+  const auto firstIndex = static_cast<long>(prepared->map.Utf16Index(subject, Pair(match, 0)[0]));
   const long at = Find(subject, found, firstIndex, ignoreCase);
   return at < 0 ? -2 : at - 1;
 }
@@ -170,10 +172,16 @@ RegexObject& RegexObject::operator=(RegexObject&&) noexcept = default;
 
 bool RegexObject::Create(std::string_view pattern, std::string_view subject, bool caseSensitive,
                          bool multiline, bool global, bool quoteMarker) {
+  return Create(pattern, RegexSubject(subject), caseSensitive, multiline, global, quoteMarker);
+}
+
+bool RegexObject::Create(std::string_view pattern, const RegexSubject& subject, bool caseSensitive,
+                         bool multiline, bool global, bool quoteMarker) {
   // A new state rather than an update: copies made earlier keep what they share.
   auto state = std::make_shared<State>();
   state->pattern = quoteMarker ? ReplaceAll(pattern, kQuoteMarker, "\"") : Text(pattern);
-  state->subject = Text(subject);
+  state->prepared = subject.prepared();
+  state->subject = state->prepared->text;
   state->ignoreCase = !caseSensitive;
   if (const Pcre2Code code = Compile(state->pattern, caseSensitive, multiline)) {
     std::uint32_t captures = 0;

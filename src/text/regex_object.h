@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "text/gbk_text.h"
+#include "text/regex_subject.h"
 
 namespace quenlit {
 
@@ -33,6 +34,9 @@ class RegexObject {
   // match limits or about a second in all (a hostile pattern or page), true
   // otherwise (also with 0 matches).
   bool Create(std::string_view pattern, std::string_view subject, bool caseSensitive = false,
+              bool multiline = true, bool global = true, bool quoteMarker = false);
+  // The same over a subject made ready once for several patterns.
+  bool Create(std::string_view pattern, const RegexSubject& subject, bool caseSensitive = false,
               bool multiline = true, bool global = true, bool quoteMarker = false);
 
   // The pattern of the last Create, after the quote marker step; "" before.

@@ -1,0 +1,12 @@
+#include "text/regex_subject.h"
+
+namespace quenlit {
+
+RegexSubject::RegexSubject(std::string_view text) {
+  auto prepared = std::make_shared<Prepared>();
+  prepared->text = Text(text);
+  prepared->ok = prepared->map.Build(prepared->text, prepared->utf8);
+  prepared_ = std::move(prepared);
+}
+
+}  // namespace quenlit

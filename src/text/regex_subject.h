@@ -1,0 +1,35 @@
+#pragma once
+// A subject text made ready for the pattern object once: the text, its UTF-8
+// copy for the engine and the map from the copy's offsets back to the text's.
+// Several RegexObject::Create calls over one page share it, so the page is
+// converted once, not once per pattern. Immutable; cheap to copy (shared).
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "text/gbk_text.h"
+#include "text/utf8_offset_map.h"
+
+namespace quenlit {
+
+class RegexSubject {
+ public:
+  struct Prepared {
+    Text text;
+    std::string utf8;
+    Utf8OffsetMap map;
+    bool ok = false;  // false when the text is too long for the map
+  };
+
+  // Copies and converts `text` (code page 936).
+  explicit RegexSubject(std::string_view text = {});
+
+  std::string_view text() const { return prepared_->text; }
+  const std::shared_ptr<const Prepared>& prepared() const { return prepared_; }
+
+ private:
+  std::shared_ptr<const Prepared> prepared_;
+};
+
+}  // namespace quenlit
