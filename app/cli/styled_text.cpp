@@ -33,7 +33,7 @@ std::string PrintableText(std::string_view utf8) {
     if (c.code == '\t' || c.code == '\n' || c.code == '\r') {
       out += ' ';
     } else if (IsControlCharacter(c.code)) {
-      AppendUtf8(out, kReplacementCharacter);
+      AppendUtf8(out, kReplacementChar);
     } else {
       AppendUtf8(out, c.code);
     }

@@ -1,13 +1,14 @@
 #pragma once
-// Reading UTF-8 one character at a time, tolerant of invalid bytes.
+// Reading UTF-8 one character at a time, tolerant of invalid bytes, over the
+// text layer's decoder.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace quenlit {
+#include "text/char_codec.h"
 
-inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+namespace quenlit {
 
 struct Utf8Char {
   char32_t code = 0;
@@ -15,10 +16,9 @@ struct Utf8Char {
   bool valid = false;    // false: `code` is U+FFFD for an invalid sequence
 };
 
-// The character that starts `text` (which must not be empty). Overlong forms,
-// surrogates, code points above U+10FFFF and cut-off sequences are invalid;
-// an invalid sequence takes its longest valid-looking prefix (at least one
-// byte), so reading on never skips a valid character.
+// The character that starts `text` (which must not be empty). An invalid
+// sequence takes its longest valid-looking prefix (at least one byte), so
+// reading on never skips a valid character.
 Utf8Char ReadUtf8Char(std::string_view text);
 
 // C0 controls, DEL and C1 controls.
@@ -27,7 +27,10 @@ constexpr bool IsControlCharacter(char32_t code) {
 }
 
 // Appends the UTF-8 form of `code` (which must be a Unicode scalar value).
-void AppendUtf8(std::string& out, char32_t code);
+inline void AppendUtf8(std::string& out, char32_t code) {
+  char bytes[4];
+  out.append(bytes, EncodeUtf8(code, bytes));
+}
 
 // True when `text` is valid UTF-8 throughout.
 bool IsValidUtf8(std::string_view text);
