@@ -28,6 +28,31 @@ void ReportFailure(Controls& controls) {
   controls.SetEnabled(names::kQueryButton, true);
 }
 
+struct StageStart {
+  std::string_view patternBox;
+  const Text& progressText;
+  bool addressOptions;  // no multiline, "#引号" as a double quote
+  bool clearRows;
+};
+
+// What every stage does first: its pattern (read from its box now) run over
+// the page, then its progress text. Returns the number of matches; 0 after
+// reporting the failure.
+int StartStage(Controls& controls, RegexObject& regex, const RegexSubject& page,
+               const StageStart& stage) {
+  const bool multiline = !stage.addressOptions;
+  if (!regex.Create(controls.GetText(stage.patternBox), page, false, multiline, true,
+                    stage.addressOptions)) {
+    ReportFailure(controls);
+    return 0;
+  }
+  const int n = regex.MatchCount();
+  if (stage.clearRows) controls.DeleteAllRows(names::kResultList);
+  ShowProgress(controls, stage.progressText);
+  if (n == 0) ReportFailure(controls);
+  return n;
+}
+
 // "查询到问题3：" and the group without its emphasis tags.
 Text FoundText(const Text& prefix, int i, std::string_view group) {
   Text text = prefix;
@@ -59,17 +84,9 @@ void AddQuestion(Controls& controls, ResultStore& store, const RegexObject& rege
 
 int ExtractQuestions(Controls& controls, ResultStore& store, const RegexSubject& page) {
   RegexObject regex;
-  if (!regex.Create(controls.GetText(names::kQuestionPatternBox), page, false, true, true, false)) {
-    ReportFailure(controls);
-    return 0;
-  }
-  const int n = regex.MatchCount();
-  controls.DeleteAllRows(names::kResultList);
-  ShowProgress(controls, Texts().questionsStart);
-  if (n == 0) {
-    ReportFailure(controls);
-    return 0;
-  }
+  const int n = StartStage(controls, regex, page,
+                           {names::kQuestionPatternBox, Texts().questionsStart, false, true});
+  if (n == 0) return 0;
   const bool webSearch = controls.CurrentIndex(names::kSourceCombo) == kWebSearchSource;
   for (int i = 1; i <= n; ++i) {
     if (webSearch) {
@@ -85,16 +102,9 @@ int ExtractQuestions(Controls& controls, ResultStore& store, const RegexSubject&
 
 int ExtractAnswers(Controls& controls, ResultStore& store, const RegexSubject& page) {
   RegexObject regex;
-  if (!regex.Create(controls.GetText(names::kAnswerPatternBox), page, false, true, true, false)) {
-    ReportFailure(controls);
-    return 0;
-  }
-  const int n = regex.MatchCount();
-  ShowProgress(controls, Texts().answersStart);
-  if (n == 0) {
-    ReportFailure(controls);
-    return 0;
-  }
+  const int n = StartStage(controls, regex, page,
+                           {names::kAnswerPatternBox, Texts().answersStart, false, false});
+  if (n == 0) return 0;
   // Only this worker adds rows, so the count holds for the whole stage.
   const int rows = controls.RowCount(names::kResultList);
   for (int i = 1; i <= n; ++i) {
@@ -113,16 +123,9 @@ int ExtractAnswers(Controls& controls, ResultStore& store, const RegexSubject& p
 
 int MatchAddresses(Controls& controls, ResultStore& store, const RegexSubject& page) {
   RegexObject regex;
-  if (!regex.Create(controls.GetText(names::kAddressPatternBox), page, false, false, true, true)) {
-    ReportFailure(controls);
-    return 0;
-  }
-  const int n = regex.MatchCount();
-  ShowProgress(controls, Texts().addressesStart);
-  if (n == 0) {
-    ReportFailure(controls);
-    return 0;
-  }
+  const int n = StartStage(controls, regex, page,
+                           {names::kAddressPatternBox, Texts().addressesStart, true, false});
+  if (n == 0) return 0;
   const Text prefix = controls.GetText(names::kAddressPrefixBox);
   for (int i = 1; i <= n; ++i) {
     if (controls.CurrentIndex(names::kSourceCombo) == kWebSearchSource) break;
