@@ -15,6 +15,7 @@
 #include "ui/keyword_suggestions.h"
 #include "ui/search_tips.h"
 #include "ui/sizing_rule.h"
+#include "web/abort_scope.h"
 
 namespace quenlit {
 
@@ -24,8 +25,7 @@ SizingRect ToSizingRect(const QRect& rect) {
   return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
-// The window's outer rectangle as the window system has it now (during a
-// resize event the widget's own position may still be the old one).
+// The window's outer rectangle as the window system has it now.
 QRect OuterRect(const QWidget& window) {
   return window.windowHandle() != nullptr ? window.windowHandle()->frameGeometry()
                                           : window.frameGeometry();
@@ -51,6 +51,7 @@ MainWindow::MainWindow() : widgets_(BuildWindowControls(*this)) {
 }
 
 MainWindow::~MainWindow() {
+  closing_ = true;
   engine_->CancelQuery();
   // The worker's calls return at once from here on, so waiting for it in the
   // engine's destructor cannot block on this thread.
@@ -68,7 +69,12 @@ void MainWindow::ConnectEvents() {
   // Queued, so that the handler's event loops never run inside the box's own
   // key handling; handlers still nest through those loops as typing goes on.
   connect(
-      c.keywordBox, &QLineEdit::textChanged, this, [this] { OnKeywordChanged(*controls_); },
+      c.keywordBox, &QLineEdit::textChanged, this,
+      [this] {
+        // A fetch still under way when the window closes is abandoned.
+        AbortScope abandon([this] { return closing_; });
+        OnKeywordChanged(*controls_);
+      },
       Qt::QueuedConnection);
   // Enter starts a query as the button does, and like it only while enabled.
   connect(c.keywordBox, &QLineEdit::returnPressed, c.queryButton, &QPushButton::click);
@@ -130,27 +136,35 @@ void MainWindow::FollowFrame() {
   const QMargins margins = FrameMargins();
   if (margins == frameMargins_) return;
   frameMargins_ = margins;
-  const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
-  if (!resizedByUser_) resize(QSize(kOpeningWidth, kOpeningHeight) - frame);
-  if (resizedByUser_) {
-    setMinimumSize((QSize(kMinTrackWidth, kMinTrackHeight) - frame).expandedTo(QSize(0, 0)));
+  if (!resizedByUser_) {
+    setMinimumSize(0, 0);  // the hint of the frameless size must not hold the resize up
+    resize(QSize(kOpeningWidth, kOpeningHeight).shrunkBy(margins));
+  }
+  UpdateMinimumSizeHint();
+}
+
+// The user dragged an edge or a corner, from a window `oldSize` big (client
+// size): the drag is clamped on the dragged side.
+void MainWindow::KeepMinimumSize(const QSize& oldSize) {
+  resizedByUser_ = true;
+  // The window system has the new outer rectangle already; this widget still
+  // has its old position until the move event that follows.
+  const QMargins margins = FrameMargins();
+  const QRect before(frameGeometry().topLeft(), oldSize.grownBy(margins));
+  const SizingRect dragged = ToSizingRect(OuterRect(*this));
+  const SizingRect kept = KeepMinimumTrackSize(dragged, DraggedEdge(ToSizingRect(before), dragged));
+  if (kept != dragged) {
+    setGeometry(QRect(kept.left, kept.top, kept.Width(), kept.Height()).marginsRemoved(margins));
   }
 }
 
-// The user dragged an edge or a corner. The window opens narrower than the
-// minimum, so the minimum starts with the first drag: this one is clamped on
-// the dragged side, later ones the window system keeps from the size hints.
-void MainWindow::KeepMinimumSize() {
-  resizedByUser_ = true;
-  const SizingRect dragged = ToSizingRect(OuterRect(*this));
-  const SizingRect kept =
-      KeepMinimumTrackSize(dragged, DraggedEdge(ToSizingRect(lastFrame_), dragged));
-  const QMargins m = FrameMargins();
-  if (kept != dragged) {
-    setGeometry(QRect(kept.left, kept.top, kept.Width(), kept.Height()).marginsRemoved(m));
-  }
-  const QSize frame(m.left() + m.right(), m.top() + m.bottom());
-  setMinimumSize((QSize(kMinTrackWidth, kMinTrackHeight) - frame).expandedTo(QSize(0, 0)));
+// The window system keeps later drags above the minimum by itself. The window
+// opens narrower than that, and a drag of the top or bottom edge alone must not
+// widen it, so the hint never exceeds the present size.
+void MainWindow::UpdateMinimumSizeHint() {
+  const QSize least = QSize(kMinTrackWidth, kMinTrackHeight).shrunkBy(FrameMargins());
+  const QSize hint = least.boundedTo(size()).expandedTo(QSize(0, 0));
+  if (minimumSize() != hint) setMinimumSize(hint);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -161,19 +175,18 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   FollowFrame();
-  lastFrame_ = OuterRect(*this);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Only a resize that comes from the window system is the user's drag.
   if (event->spontaneous() && event->oldSize().isValid() && event->oldSize() != event->size()) {
-    KeepMinimumSize();
+    KeepMinimumSize(event->oldSize());
   }
   FollowFrame();
+  UpdateMinimumSizeHint();
   PlaceStatusBar(*widgets_.statusBar, width(), height());
   LayoutMainWindow();
-  lastFrame_ = OuterRect(*this);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -182,6 +195,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  closing_ = true;
   hide();
   StopQuery();
 }

@@ -56,7 +56,8 @@ class MainWindow : public QWidget {
  private:
   void ConnectEvents();
   void FollowFrame();
-  void KeepMinimumSize();
+  void KeepMinimumSize(const QSize& oldSize);
+  void UpdateMinimumSizeHint();
   void StopQuery();
   QMargins FrameMargins() const;
 
@@ -65,8 +66,8 @@ class MainWindow : public QWidget {
   std::unique_ptr<QueryEngine> engine_;
   ClosePrompt closePrompt_;
   QMargins frameMargins_;
-  QRect lastFrame_;
   bool resizedByUser_ = false;
+  bool closing_ = false;
 };
 
 // The default close prompt: "您要退出本程序吗？" titled "温馨提示", Yes and No, the

@@ -1,0 +1,244 @@
+#include "ui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QWindow>
+#include <string>
+
+#include "platform/control_names.h"
+#include "platform/qt/qt_text.h"
+#include "query/source_table.h"
+#include "text/encoding.h"
+#include "ui/sizing_rule.h"
+
+namespace quenlit {
+namespace {
+
+QString Q(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() {
+    window.SetClosePrompt([](QWidget&) { return true; });
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+
+  QWidget* Control(std::string_view name) { return window.findChild<QWidget*>(Q(name)); }
+
+  // A drag of the window's edges by the user: the window system sets the new
+  // outer rectangle.
+  void DragTo(const QRect& outer) {
+    window.windowHandle()->setGeometry(outer.marginsRemoved(window.windowHandle()->frameMargins()));
+    QCoreApplication::processEvents();
+  }
+
+  MainWindow window;
+};
+
+TEST_F(MainWindowTest, ControlsSitWhereTheTableAndTheLayoutPutThem) {
+  const int w = window.width();
+  const int h = window.height();
+  const int listWidth = w - 267 - 7;  // the result list fills what the panel leaves
+  const int topBarLeft = 2 + listWidth - 484;
+  const struct {
+    std::string_view name;
+    const char* kind;
+    std::string_view parent;  // "" for the window
+    QRect place;
+  } table[] = {
+      {names::kTopBar, "QFrame", "", {topBarLeft, 1, 484, 27}},
+      {names::kSourceCombo, "QComboBox", names::kTopBar, {3, 2, 118, 25}},
+      {names::kKeywordBox, "QLineEdit", names::kTopBar, {121, 2, 283, 25}},
+      {names::kQueryButton, "QPushButton", names::kTopBar, {404, 2, 80, 25}},
+      {names::kSuggestionList, "QListWidget", "", {topBarLeft + 121, 27, 283, 133}},
+      {names::kResultList, "QTreeWidget", "", {2, 29, listWidth, h - 55}},
+      {names::kRightPanel, "QFrame", "", {w - 267 - 2, 0, 267, h - 25}},
+      {names::kQuestionPane, "QTextEdit", names::kRightPanel, {1, 3, 264, 44}},
+      {names::kAnswerPane, "QTextEdit", names::kRightPanel, {1, 51, 264, 168}},
+      {names::kViewOriginalButton, "QPushButton", names::kRightPanel, {184, 194, 80, 24}},
+      {names::kOptionsBox, "QFrame", names::kRightPanel, {1, 222, 264, h - 222 - 26}},
+      {names::kOnePageRadio, "QRadioButton", names::kOptionsBox, {14, 2, 74, 24}},
+      {names::kTwoPagesRadio, "QRadioButton", names::kOptionsBox, {14, 21, 74, 24}},
+      {names::kThreePagesRadio, "QRadioButton", names::kOptionsBox, {86, 2, 74, 24}},
+      {names::kFivePagesRadio, "QRadioButton", names::kOptionsBox, {86, 21, 74, 24}},
+      {names::kTipsLabel, "QLabel", names::kOptionsBox, {12, 47, 216, 22}},
+      {names::kTipsBox, "QPlainTextEdit", names::kOptionsBox, {7, 65, 248, h - 222 - 65 - 33}},
+      {names::kSourceTable, "QTreeWidget", "", {-528, 136, 480, 120}},
+      {names::kSearchAddressBox, "QLineEdit", "", {-789, 132, 256, 20}},
+      {names::kQuestionPatternBox, "QLineEdit", "", {-789, 156, 256, 20}},
+      {names::kAnswerPatternBox, "QLineEdit", "", {-789, 180, 256, 20}},
+      {names::kAddressPatternBox, "QLineEdit", "", {-789, 204, 256, 20}},
+      {names::kAddressPrefixBox, "QLineEdit", "", {-789, 228, 256, 20}},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(std::string(row.name));
+    QWidget* control = Control(row.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_STREQ(control->metaObject()->className(), row.kind);
+    EXPECT_EQ(control->parentWidget(), row.parent.empty() ? &window : Control(row.parent));
+    EXPECT_EQ(control->geometry(), row.place);
+  }
+  QWidget* statusBar = Control(names::kStatusBar);
+  ASSERT_NE(statusBar, nullptr);
+  EXPECT_STREQ(statusBar->metaObject()->className(), "QStatusBar");
+  EXPECT_EQ(statusBar->geometry().bottom(), h - 1);
+  EXPECT_EQ(statusBar->width(), w);
+}
+
+TEST_F(MainWindowTest, OpensInItsOpeningState) {
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Quenlit  Beta2.0"));
+  EXPECT_EQ(window.frameGeometry(), QRect(50, 50, 770, 496));
+  const WindowControls& c = window.Widgets();
+
+  ASSERT_EQ(c.sourceCombo->count(), 5);
+  const char* sources[] = {"百度经验", "百度知道", "百度百科", "百度文库", "百度一下"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(c.sourceCombo->itemText(i), Q(sources[i]));
+  EXPECT_EQ(c.sourceCombo->currentIndex(), 0);
+  EXPECT_FALSE(c.sourceCombo->isEditable());
+  EXPECT_TRUE(c.keywordBox->text().isEmpty());
+  EXPECT_EQ(c.queryButton->text(), Q("查询"));
+  EXPECT_TRUE(c.queryButton->isEnabled());
+  EXPECT_TRUE(c.suggestionList->isHidden());
+  EXPECT_EQ(c.suggestionList->count(), 0);
+
+  EXPECT_EQ(c.resultList->headerItem()->text(0), Q("问题"));
+  EXPECT_EQ(c.resultList->headerItem()->text(1), Q("回答"));
+  EXPECT_EQ(c.resultList->columnWidth(0), 200);
+  EXPECT_EQ(c.resultList->columnWidth(1), 270);
+  EXPECT_EQ(c.resultList->topLevelItemCount(), 0);
+
+  for (auto [pane, text] :
+       {std::pair{c.questionPane, "问题："}, std::pair{c.answerPane, "回答："}}) {
+    EXPECT_EQ(pane->toPlainText(), Q(text));
+    const QTextBlock block = pane->document()->begin();
+    const QTextCharFormat format = block.begin().fragment().charFormat();
+    EXPECT_EQ(format.fontFamilies().toStringList().value(0), Q("宋体"));
+    EXPECT_DOUBLE_EQ(format.fontPointSize(), 9.0);
+  }
+  EXPECT_EQ(c.viewOriginalButton->text(), Q("查看原文"));
+
+  const char* captions[] = {"加载单页", "加载双页", "加载三页", "加载五页"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(c.pageRadios[i]->text(), Q(captions[i]));
+    EXPECT_EQ(c.pageRadios[i]->isChecked(), i == 1);
+  }
+  EXPECT_EQ(c.tipsLabel->text(), Q("小提示之高级搜索："));
+  const QStringList tips = c.tipsBox->toPlainText().split('\n');
+  ASSERT_EQ(tips.size(), 22);
+  EXPECT_EQ(tips[0], Q("intitle——把搜索范围限定在网页标题中"));
+  EXPECT_EQ(tips[16], Q("精确匹配、加减号、通配符"));
+  EXPECT_EQ(c.tipsBox->palette().color(QPalette::Text), QColor(0, 128, 0));
+  EXPECT_EQ(c.tipsBox->palette().color(QPalette::Base), QColor(Qt::white));
+
+  EXPECT_EQ(window.Controls().PaneText(names::kStatusBar, 0), Utf8ToAnsi("状态："));
+  EXPECT_EQ(window.Controls().PaneText(names::kStatusBar, 1), "");
+  const QList<QLabel*> panes = c.statusBar->findChildren<QLabel*>();
+  ASSERT_EQ(panes.size(), 2);
+  EXPECT_EQ(panes[0]->width(), 100);
+  EXPECT_EQ(panes[1]->width(), 712);
+
+  EXPECT_TRUE(c.sourceTable->isHidden());
+  EXPECT_EQ(c.sourceTable->topLevelItemCount(), 5);
+  const SourceRow first = SourceTable()[0];
+  const Text* values[] = {&first.searchAddress, &first.questionPattern, &first.answerPattern,
+                          &first.addressPattern, &first.addressPrefix};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_TRUE(c.activeSourceBoxes[i]->isHidden());
+    EXPECT_EQ(c.activeSourceBoxes[i]->text(), ToQString(*values[i]));
+  }
+  EXPECT_EQ(window.font().families().value(0), Q("宋体"));
+}
+
+TEST_F(MainWindowTest, WideningBy100MovesThePanelAndTheTopBarAndWidensTheList) {
+  const WindowControls& c = window.Widgets();
+  const QRect list = c.resultList->geometry();
+  const QRect panel = c.rightPanel->geometry();
+  const QRect topBar = c.topBar->geometry();
+  const QRect suggestions = c.suggestionList->geometry();
+  const QRect options = c.optionsBox->geometry();
+  const QRect tips = c.tipsBox->geometry();
+
+  window.resize(window.width() + 100, window.height());
+  EXPECT_EQ(c.resultList->geometry(), list.adjusted(0, 0, 100, 0));
+  EXPECT_EQ(c.rightPanel->geometry(), panel.translated(100, 0));
+  EXPECT_EQ(c.topBar->geometry(), topBar.translated(100, 0));
+  EXPECT_EQ(c.suggestionList->geometry(), suggestions.translated(100, 0));
+  EXPECT_EQ(c.suggestionList->x(), c.topBar->x() + c.keywordBox->x());
+  EXPECT_EQ(c.optionsBox->geometry(), options);
+  EXPECT_EQ(c.tipsBox->geometry(), tips);
+
+  window.resize(window.width(), window.height() + 50);
+  EXPECT_EQ(c.resultList->height(), list.height() + 50);
+  EXPECT_EQ(c.rightPanel->height(), panel.height() + 50);
+  EXPECT_EQ(c.optionsBox->height(), options.height() + 50);
+  EXPECT_EQ(c.tipsBox->height(), tips.height() + 50);
+  EXPECT_EQ(c.statusBar->geometry().bottom(), window.height() - 1);
+}
+
+TEST_F(MainWindowTest, DraggedEdgesStopAtTheMinimumOnTheDraggedSide) {
+  // The top or bottom edge alone leaves the opening width (below the minimum).
+  const QRect opening = window.frameGeometry();
+  DragTo(opening.adjusted(0, 0, 0, -100));
+  EXPECT_EQ(window.frameGeometry(), opening);
+
+  DragTo(QRect(50, 50, 800, 496));
+  ASSERT_EQ(window.frameGeometry(), QRect(50, 50, 800, 496));
+  DragTo(QRect(150, 50, 700, 496));  // the left edge 100 pixels to the right
+  EXPECT_EQ(window.frameGeometry(), QRect(78, 50, kMinTrackWidth, 496));
+
+  const QRect before = window.frameGeometry();
+  DragTo(before.adjusted(0, 60, -300, 0));  // the top-right corner inwards
+  EXPECT_EQ(window.frameGeometry(), QRect(before.left(), before.top(), 772, 496));
+
+  // Later drags the window system keeps above the minimum by itself.
+  EXPECT_EQ(window.minimumSize(),
+            QSize(kMinTrackWidth, kMinTrackHeight).shrunkBy(window.windowHandle()->frameMargins()));
+}
+
+TEST_F(MainWindowTest, ClosingAsksFirst) {
+  int asked = 0;
+  bool answer = false;
+  window.SetClosePrompt([&](QWidget& parent) {
+    EXPECT_EQ(&parent, &window);
+    ++asked;
+    return answer;
+  });
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.frameGeometry(), QRect(50, 50, 770, 496));
+  answer = true;
+  EXPECT_TRUE(window.close());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(MainWindowTest, TheConfirmationIsAYesNoInformationBox) {
+  window.SetClosePrompt(AskToClose);
+  for (QMessageBox::StandardButton button : {QMessageBox::No, QMessageBox::Yes}) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen = true;
+      EXPECT_EQ(box->text(), Q("您要退出本程序吗？"));
+      EXPECT_EQ(box->windowTitle(), Q("温馨提示"));
+      EXPECT_EQ(box->icon(), QMessageBox::Information);
+      EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+      box->button(button)->click();
+    });
+    EXPECT_EQ(window.close(), button == QMessageBox::Yes);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(window.isVisible(), button == QMessageBox::No);
+  }
+}
+
+}  // namespace
+}  // namespace quenlit

@@ -1,0 +1,198 @@
+// A whole query through the window against a loopback HTTPS server standing
+// in for the questions-and-answers site.
+
+#include <gtest/gtest.h>
+
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QTextBlock>
+#include <QTreeWidget>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/control_names.h"
+#include "query/site_hosts.h"
+#include "support/loopback_server.h"
+#include "text/encoding.h"
+#include "ui/main_window.h"
+
+namespace quenlit {
+namespace {
+
+QString Q(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Two result pages of the questions-and-answers source, code page 936.
+constexpr const char* kPage1 =
+    "<dl><dt><a href=\"https://HOST/question/111.html?fr=iks\" "
+    "class=\"ti\"><em>手机</em>&nbsp;套怎么选</a></dt>\n"
+    "<dd><i>答：</i>选<em>手机</em>套要看材质和{尺寸}</dd></dl>\n"
+    "<dl><dt><a href=\"https://HOST/question/222.html?fr=iks\" "
+    "class=\"ti\">旧<em>手机</em>回收价格</a></dt>\n"
+    "<dd><i>答：</i>可以去<em>官方</em>回收</dd></dl>\n";
+constexpr const char* kPage2 =
+    "<dl><dt><a href=\"https://HOST/question/333.html?fr=iks\" class=\"ti\">第三个问题</a></dt>\n"
+    "<dd><i>答：</i>第三个回答</dd></dl>\n";
+
+// Chinese is typed through the input method: each character comes committed.
+void TypeChinese(QWidget* box, const QString& text) {
+  for (const QChar character : text) {
+    QInputMethodEvent event;
+    event.setCommitString(QString(character));
+    QCoreApplication::sendEvent(box, &event);
+  }
+}
+
+// Each fragment of a pane's document: its text and whether it is red.
+std::vector<std::pair<QString, bool>> Fragments(const QTextEdit& pane) {
+  std::vector<std::pair<QString, bool>> fragments;
+  const QTextBlock block = pane.document()->begin();
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextCharFormat format = it.fragment().charFormat();
+    const bool red = format.foreground().style() != Qt::NoBrush &&
+                     format.foreground().color() == QColor(255, 0, 0);
+    if (!it.fragment().text().isEmpty()) fragments.emplace_back(it.fragment().text(), red);
+  }
+  return fragments;
+}
+
+class WindowQueryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Hosts();
+    host_ = "127.0.0.1:" + std::to_string(server_.port());
+    Hosts() = {host_, host_, host_, host_, host_, host_, "seg"};
+    server_.http().Get("/search", [this](const httplib::Request& req, httplib::Response& res) {
+      if (req.get_param_value("word") == "slow") {
+        std::unique_lock lock(mutex_);
+        slowArrived_ = true;
+        released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
+      }
+      const bool second = req.has_param("pn") && req.get_param_value("pn", 1) == "10";
+      res.set_content(Replaced(Utf8ToAnsi(second ? kPage2 : kPage1), "HOST", host_), "text/html");
+    });
+    server_.http().Get("/seg/su", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("[]", "text/javascript");
+    });
+    // The source table is loaded when the window is made: hosts first.
+    window_ = std::make_unique<MainWindow>();
+    window_->SetClosePrompt([](QWidget&) { return true; });
+    window_->Controls().SetAddressOpener([this](const QUrl& url) { opened_.push_back(url); });
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void TearDown() override {
+    {
+      std::lock_guard lock(mutex_);
+      release_ = true;
+    }
+    released_.notify_all();
+    window_.reset();
+    Hosts() = saved_;
+  }
+
+  const WindowControls& C() { return window_->Widgets(); }
+  Text Pane(int pane) { return window_->Controls().PaneText(names::kStatusBar, pane); }
+
+  void PickAnswersSource() {
+    C().sourceCombo->setFocus();
+    QTest::keyClick(C().sourceCombo, Qt::Key_Down);  // the user picks item 1
+    ASSERT_EQ(C().sourceCombo->currentIndex(), 1);
+  }
+
+  test::LoopbackServer server_{test::LoopbackServer::kHttps};
+  std::string host_;
+  SiteHosts saved_;
+  std::unique_ptr<MainWindow> window_;
+  std::vector<QUrl> opened_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool slowArrived_ = false;
+  bool release_ = false;
+};
+
+TEST_F(WindowQueryTest, AQueryFillsTheListAndThePanesAndADoubleClickShowsAnotherRow) {
+  PickAnswersSource();
+  EXPECT_EQ(C().activeSourceBoxes[0]->text().toStdString(),
+            "https://" + host_ + "/search?ct=17&pn=0&tn=ikaslist&rn=10&fr=wwwt&word=");
+  TypeChinese(C().keywordBox, Q("手机"));
+  QTest::mouseClick(C().queryButton, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Engine().QueryRunning(); }, 10000));
+  EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：完成")) << AnsiToUtf8(Pane(1));
+  EXPECT_TRUE(C().queryButton->isEnabled());
+  EXPECT_EQ(AnsiToUtf8(Pane(1)).rfind("处理耗时：", 0), 0u) << AnsiToUtf8(Pane(1));
+
+  QTreeWidget* list = C().resultList;
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), Q("[手机] 套怎么选"));
+  EXPECT_EQ(list->topLevelItem(0)->text(1), Q("选『手机』套要看材质和{尺寸}"));
+  EXPECT_EQ(list->topLevelItem(2)->text(0), Q("第三个问题"));
+  EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
+
+  using Runs = std::vector<std::pair<QString, bool>>;
+  EXPECT_EQ(Fragments(*C().questionPane), (Runs{{Q("手机"), true}, {Q(" 套怎么选"), false}}));
+  EXPECT_EQ(Fragments(*C().answerPane),
+            (Runs{{Q("选"), false}, {Q("手机"), true}, {Q("套要看材质和{尺寸}"), false}}));
+
+  // Double-click the second row: press, release, double-click, release.
+  const QPoint row = list->visualItemRect(list->topLevelItem(1)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row);
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("旧手机回收价格"));
+  EXPECT_EQ(Fragments(*C().answerPane),
+            (Runs{{Q("可以去"), false}, {Q("官方"), true}, {Q("回收"), false}}));
+  EXPECT_EQ(window_->Engine().Store().SelectedRow(), 2);
+
+  QTest::mouseClick(C().viewOriginalButton, Qt::LeftButton);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].toString().toStdString(), "https://" + host_ + "/question/222.html");
+
+  // What a person sees: Chinese text, the red emphasis, the status texts.
+  EXPECT_TRUE(window_->grab().save("window_after_query.png"));
+}
+
+TEST_F(WindowQueryTest, EnterInTheKeywordBoxStartsAQueryAndClosingCancelsIt) {
+  PickAnswersSource();
+  QTest::keyClicks(C().keywordBox, "slow");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  EXPECT_FALSE(C().queryButton->isEnabled());
+  EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：处理中..."));
+  // The worker hands its control calls to this thread: wait handling events.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] {
+        std::lock_guard lock(mutex_);
+        return slowArrived_;
+      },
+      10000));
+  // A second Enter while the query runs starts nothing.
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  int searches = 0;
+  for (const auto& request : server_.requests())
+    searches += request.target.rfind("/search", 0) == 0;
+  EXPECT_EQ(searches, 1);
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(window_->close());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_FALSE(window_->Engine().QueryRunning());
+  EXPECT_FALSE(window_->isVisible());
+  // The cancelled query wrote nothing more.
+  EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：处理中..."));
+}
+
+}  // namespace
+}  // namespace quenlit

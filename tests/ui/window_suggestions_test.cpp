@@ -1,0 +1,158 @@
+// Keyword suggestions in the window, from a loopback HTTPS server standing in
+// for the suggestion service.
+
+#include <gtest/gtest.h>
+
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "query/site_hosts.h"
+#include "support/loopback_server.h"
+#include "text/encoding.h"
+#include "ui/main_window.h"
+
+namespace quenlit {
+namespace {
+
+QString Q(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+class WindowSuggestionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Hosts();
+    const std::string host = "127.0.0.1:" + std::to_string(server_.port());
+    Hosts().SuggestHost = host;
+    Hosts().SuggestPathSegment = "seg";
+    server_.http().Get("/seg/su", [this](const httplib::Request& req, httplib::Response& res) {
+      const std::string keyword = req.get_param_value("wd");  // UTF-8 on the wire
+      {
+        std::lock_guard lock(mutex_);
+        asked_.push_back(keyword);
+      }
+      if (keyword == "slow") {
+        std::unique_lock lock(mutex_);
+        released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
+      }
+      std::string reply = "window.sug({q:\"" + keyword + "\",s:[]});";
+      if (keyword == "手机") reply = R"(window.sug({q:"手机",s:["手机壳","手机号"]});)";
+      if (keyword == "手机号") reply = R"(window.sug({q:"手机号",s:["手机号码","手机号查询"]});)";
+      res.set_content(Utf8ToAnsi(reply), "text/javascript");
+    });
+    window_ = std::make_unique<MainWindow>();
+    window_->SetClosePrompt([](QWidget&) { return true; });
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void TearDown() override {
+    {
+      std::lock_guard lock(mutex_);
+      release_ = true;
+    }
+    released_.notify_all();
+    window_.reset();
+    Hosts() = saved_;
+  }
+
+  void TypeChinese(const char* utf8) {
+    for (const QChar character : Q(utf8)) {
+      QInputMethodEvent event;
+      event.setCommitString(QString(character));
+      QCoreApplication::sendEvent(C().keywordBox, &event);
+    }
+  }
+
+  QStringList Items() {
+    QStringList items;
+    for (int i = 0; i < C().suggestionList->count(); ++i)
+      items << C().suggestionList->item(i)->text();
+    return items;
+  }
+
+  bool Asked(const char* keyword) {
+    std::lock_guard lock(mutex_);
+    return std::find(asked_.begin(), asked_.end(), keyword) != asked_.end();
+  }
+
+  // Waits until the list shows `items` (shown) or is hidden and empty.
+  bool ListBecomes(const QStringList& items, bool shown) {
+    return QTest::qWaitFor(
+        [&] { return C().suggestionList->isVisible() == shown && Items() == items; }, 5000);
+  }
+
+  const WindowControls& C() { return window_->Widgets(); }
+
+  test::LoopbackServer server_{test::LoopbackServer::kHttps};
+  SiteHosts saved_;
+  std::unique_ptr<MainWindow> window_;
+  std::mutex mutex_;
+  std::vector<std::string> asked_;
+  std::condition_variable released_;
+  bool release_ = false;
+};
+
+TEST_F(WindowSuggestionsTest, TypingShowsSuggestionsAndPickingOneFetchesItsOwn) {
+  TypeChinese("手机");
+  ASSERT_TRUE(ListBecomes({Q("手机壳"), Q("手机号")}, true)) << Items().join(',').toStdString();
+  EXPECT_TRUE(Asked("手机"));
+  // The list opens under the keyword box, above the result list.
+  EXPECT_EQ(C().suggestionList->x(), C().topBar->x() + C().keywordBox->x());
+
+  const QPoint second = C().suggestionList->visualItemRect(C().suggestionList->item(1)).center();
+  QTest::mouseClick(C().suggestionList->viewport(), Qt::LeftButton, {}, second);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return C().keywordBox->text() == Q("手机号"); }, 5000));
+  ASSERT_TRUE(ListBecomes({Q("手机号码"), Q("手机号查询")}, true))
+      << Items().join(',').toStdString();
+
+  // The arrow key walks into the list, Enter picks.
+  C().keywordBox->setFocus();
+  QTest::keyClick(C().keywordBox, Qt::Key_Down);
+  EXPECT_TRUE(C().suggestionList->hasFocus());
+  QTest::keyClick(C().suggestionList, Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return C().keywordBox->text() == Q("手机号码"); }, 5000));
+}
+
+TEST_F(WindowSuggestionsTest, AReplyWithOneQuotedStringHidesTheList) {
+  TypeChinese("手机");
+  ASSERT_TRUE(ListBecomes({Q("手机壳"), Q("手机号")}, true));
+  C().keywordBox->clear();
+  QTest::keyClicks(C().keywordBox, "xyz");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Asked("xyz"); }, 5000));
+  EXPECT_TRUE(ListBecomes({}, false));
+  EXPECT_EQ(C().keywordBox->text(), QStringLiteral("xyz"));
+}
+
+TEST_F(WindowSuggestionsTest, PressingOnTheResultListPutsTheListAway) {
+  TypeChinese("手机");
+  ASSERT_TRUE(ListBecomes({Q("手机壳"), Q("手机号")}, true));
+  QTest::mousePress(C().resultList->viewport(), Qt::LeftButton, {}, QPoint(100, 300));
+  EXPECT_TRUE(C().suggestionList->isHidden());
+  EXPECT_EQ(C().suggestionList->count(), 0);
+  QTest::mouseRelease(C().resultList->viewport(), Qt::LeftButton, {}, QPoint(100, 300));
+}
+
+TEST_F(WindowSuggestionsTest, ClosingAbandonsAFetchUnderWay) {
+  // The close comes once the request is at the server, while the handler
+  // waits for the reply handling events.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [this] {
+    if (Asked("slow")) window_->close();
+  });
+  closer.start(10);
+  const auto start = std::chrono::steady_clock::now();
+  QTest::keyClicks(C().keywordBox, "slow");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }, 5000));
+  EXPECT_TRUE(Asked("slow"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+}  // namespace
+}  // namespace quenlit
