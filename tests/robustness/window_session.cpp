@@ -1,0 +1,116 @@
+#include "robustness/window_session.h"
+
+#include <QTest>
+#include <fstream>
+#include <string_view>
+
+#include "platform/control_names.h"
+#include "text/encoding.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUENLIT_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QUENLIT_SANITIZED 1
+#endif
+#endif
+
+namespace quenlit::test {
+namespace {
+
+// A "Name:   1234 kB" line of /proc/self/status, in bytes.
+long StatusBytes(std::string_view name) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(name)) return std::stol(line.substr(name.size())) * 1024;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void PeakMemory::Reset() {
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak restarts from the present size
+  base_ = StatusBytes("VmRSS:");
+}
+
+long PeakMemory::Growth() const {
+  return StatusBytes("VmHWM:") - base_;
+}
+
+bool PeakMemory::Meaningful() {
+#ifdef QUENLIT_SANITIZED
+  return false;
+#else
+  return true;
+#endif
+}
+
+WindowSession::WindowSession() : window_(std::make_unique<MainWindow>()) {
+  window_->SetClosePrompt([](QWidget&) { return true; });
+  window_->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+WindowSession::~WindowSession() = default;
+
+void WindowSession::StartQuery(int source, int pages, const std::string& keyword,
+                               const std::optional<std::string>& searchAddress) {
+  const WindowControls& c = window_->Widgets();
+  c.sourceCombo->setCurrentIndex(source);
+  emit c.sourceCombo->activated(source);  // as a pick by the user
+  if (searchAddress) window_->Controls().SetText(names::kSearchAddressBox, *searchAddress);
+  const int radio = pages == 1 ? 0 : pages == 2 ? 1 : pages == 3 ? 2 : 3;
+  c.pageRadios[radio]->click();
+  c.keywordBox->setText(QString::fromStdString(keyword));
+  peak_.Reset();
+  c.queryButton->click();
+}
+
+bool WindowSession::WaitForQueryEnd(std::chrono::milliseconds limit) {
+  return QTest::qWaitFor([this] { return !window_->Engine().QueryRunning(); },
+                         static_cast<int>(limit.count()));
+}
+
+void WindowSession::RunQuery(int source, int pages, const std::string& keyword,
+                             const std::optional<std::string>& searchAddress) {
+  StartQuery(source, pages, keyword, searchAddress);
+  ASSERT_TRUE(WaitForQueryEnd()) << "the query did not end";
+}
+
+std::string WindowSession::Pane(int pane) {
+  return AnsiToUtf8(window_->Controls().PaneText(names::kStatusBar, pane));
+}
+
+std::string WindowSession::Cell(int row, int column) {
+  const QTreeWidgetItem* item = window_->Widgets().resultList->topLevelItem(row);
+  return item ? item->text(column).toStdString() : std::string();
+}
+
+std::string WindowSession::QuestionPaneText() const {
+  return window_->Widgets().questionPane->toPlainText().toStdString();
+}
+
+int WindowSession::Rows() const {
+  return window_->Widgets().resultList->topLevelItemCount();
+}
+
+bool WindowSession::QueryButtonEnabled() const {
+  return window_->Widgets().queryButton->isEnabled();
+}
+
+void WindowSession::ExpectFailed() {
+  EXPECT_EQ(Pane(0), "状态：失败");
+  EXPECT_EQ(Pane(1), "查询失败，您可以尝试更改搜索词~");
+  EXPECT_TRUE(QueryButtonEnabled());
+}
+
+void WindowSession::ExpectListed(int rows) {
+  EXPECT_EQ(Pane(0), "状态：完成");
+  const std::string elapsed = Pane(1);
+  EXPECT_TRUE(elapsed.starts_with("处理耗时：") && elapsed.ends_with("秒")) << elapsed;
+  EXPECT_TRUE(QueryButtonEnabled());
+  EXPECT_EQ(Rows(), rows);
+}
+
+}  // namespace quenlit::test

@@ -1,0 +1,83 @@
+// The user-interface thread and the query worker at once: the window closed
+// while a query waits for a page or fills the list, and double-clicks on the
+// list while a query fills it. Run under ThreadSanitizer by `make tsan`.
+
+#include <QSignalSpy>
+#include <QTest>
+#include <chrono>
+
+#include "robustness/window_session.h"
+#include "support/raw_server.h"
+
+namespace quenlit::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kManyResults = 500;
+
+class WindowThreadsTest : public WindowSession {
+ protected:
+  // Closes the window as the user does (the prompt says yes) and checks that
+  // the query is over once it has closed. A query that was not cancelled would
+  // hold the close up until its request timed out (15 s and more).
+  void CloseAndExpectQueryGone() {
+    const Clock::time_point start = Clock::now();
+    EXPECT_TRUE(window_->close());
+    EXPECT_FALSE(window_->Engine().QueryRunning());
+    EXPECT_LT(Clock::now() - start, 10s);
+  }
+};
+
+TEST_F(WindowThreadsTest, ClosingTheWindowEndsAQueryWaitingForAPage) {
+  RawServer silent([](RawConnection& connection) {
+    if (connection.ReadRequest()) connection.Stall();
+  });
+  StartQuery(1, 2, "keyword", silent.url("/search?word="));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return silent.requests().size() == 1; }, 10'000));
+  EXPECT_EQ(Pane(0), "状态：处理中...");
+  EXPECT_EQ(Pane(1), "正在获取内容页...");
+  CloseAndExpectQueryGone();
+  EXPECT_EQ(silent.requests().size(), 1u);  // the second page was never asked for
+}
+
+TEST_F(WindowThreadsTest, ClosingTheWindowEndsAQueryFillingTheList) {
+  sites_.AnswerResults(kManyResults, 0);
+  StartQuery(1, 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() >= 20; }, 60'000));
+  ASSERT_TRUE(window_->Engine().QueryRunning()) << "the list filled before the window closed";
+  CloseAndExpectQueryGone();
+}
+
+TEST_F(WindowThreadsTest, DoubleClicksWhileAQueryFillsTheList) {
+  sites_.AnswerResults(kManyResults, 0);
+  StartQuery(1, 1);
+  QTreeWidget* list = window_->Widgets().resultList;
+  const auto doubleClick = [list](int row) {
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    list->scrollToItem(item);
+    // As the platform delivers it: press, release, double-click, release.
+    const QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+  };
+  const QSignalSpy handled(list, &QTreeWidget::itemDoubleClicked);
+  int clicks = 0;
+  while (window_->Engine().QueryRunning()) {
+    if (const int rows = list->topLevelItemCount(); rows > 0) {
+      doubleClick(clicks % rows);
+      ++clicks;
+    }
+    QTest::qWait(2);
+  }
+  EXPECT_GT(handled.count(), 0);
+  ExpectListed(kManyResults);
+
+  doubleClick(2);
+  EXPECT_NE(QuestionPaneText().find(ResultTitleWords(1, 3)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quenlit::test
