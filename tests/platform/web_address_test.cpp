@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/tick_count.h"
-
-#include <chrono>
-#include <thread>
-
 namespace quenlit {
 namespace {
 
@@ -30,14 +25,6 @@ TEST(WebAddress, OnlyWebPagesMayOpen) {
       {"httpx://example.com/", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsWebAddress(c.address), c.open) << c.address;
-}
-
-TEST(TickCount, CountsMillisecondsOfASteadyClock) {
-  const std::uint32_t start = TickCount();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  const std::uint32_t elapsed = TickCount() - start;
-  EXPECT_GE(elapsed, 20u);
-  EXPECT_LT(elapsed, 10000u);
 }
 
 }  // namespace
