@@ -43,8 +43,11 @@ MainWindow::MainWindow() : widgets_(BuildWindowControls(*this)) {
 
   controls_ = std::make_unique<QtControls>(*this);
   engine_ = std::make_unique<QueryEngine>(*controls_);
-  closePrompt_ = AskToClose;
+  closePrompt_ = ConfirmClose;
+  OnMainCreated();
+}
 
+void MainWindow::OnMainCreated() {
   SetOpeningState(*controls_);
   controls_->SetText(names::kTipsBox, SearchTips());
   ConnectEvents();
@@ -210,7 +213,7 @@ void MainWindow::StopQuery() {
   }
 }
 
-bool AskToClose(QWidget& window) {
+bool ConfirmClose(QWidget& window) {
   QMessageBox box(QMessageBox::Information, QStringLiteral("温馨提示"),
                   QStringLiteral("您要退出本程序吗？"), QMessageBox::Yes | QMessageBox::No,
                   &window);

@@ -54,6 +54,8 @@ class MainWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Captions, items, source table, detail panes and tips; then the events.
+  void OnMainCreated();
   void ConnectEvents();
   void FollowFrame();
   void KeepMinimumSize(const QSize& oldSize);
@@ -72,6 +74,6 @@ class MainWindow : public QWidget {
 
 // The default close prompt: "您要退出本程序吗？" titled "温馨提示", Yes and No, the
 // information icon; true for Yes.
-bool AskToClose(QWidget& window);
+bool ConfirmClose(QWidget& window);
 
 }  // namespace quenlit

@@ -37,7 +37,7 @@ class MainWindowTest : public ::testing::Test {
   // outer rectangle.
   void DragTo(const QRect& outer) {
     window.windowHandle()->setGeometry(outer.marginsRemoved(window.windowHandle()->frameMargins()));
-    QCoreApplication::processEvents();
+    QTest::qWait(100);
   }
 
   MainWindow window;
@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, ClosingAsksFirst) {
 }
 
 TEST_F(MainWindowTest, TheConfirmationIsAYesNoInformationBox) {
-  window.SetClosePrompt(AskToClose);
+  window.SetClosePrompt(ConfirmClose);
   for (QMessageBox::StandardButton button : {QMessageBox::No, QMessageBox::Yes}) {
     bool seen = false;
     QTimer::singleShot(0, [&] {

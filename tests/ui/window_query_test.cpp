@@ -3,28 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QInputMethodEvent>
-#include <QTest>
 #include <QTextBlock>
 #include <QTreeWidget>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/control_names.h"
-#include "query/site_hosts.h"
-#include "support/loopback_server.h"
 #include "text/encoding.h"
-#include "ui/main_window.h"
+#include "ui/window_fixture.h"
 
 namespace quenlit {
 namespace {
 
-QString Q(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+using test::Q;
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos;
@@ -46,15 +37,6 @@ constexpr const char* kPage2 =
     "<dl><dt><a href=\"https://HOST/question/333.html?fr=iks\" class=\"ti\">第三个问题</a></dt>\n"
     "<dd><i>答：</i>第三个回答</dd></dl>\n";
 
-// Chinese is typed through the input method: each character comes committed.
-void TypeChinese(QWidget* box, const QString& text) {
-  for (const QChar character : text) {
-    QInputMethodEvent event;
-    event.setCommitString(QString(character));
-    QCoreApplication::sendEvent(box, &event);
-  }
-}
-
 // Each fragment of a pane's document: its text and whether it is red.
 std::vector<std::pair<QString, bool>> Fragments(const QTextEdit& pane) {
   std::vector<std::pair<QString, bool>> fragments;
@@ -68,17 +50,17 @@ std::vector<std::pair<QString, bool>> Fragments(const QTextEdit& pane) {
   return fragments;
 }
 
-class WindowQueryTest : public ::testing::Test {
+class WindowQueryTest : public test::WindowFixture {
  protected:
   void SetUp() override {
-    saved_ = Hosts();
-    host_ = "127.0.0.1:" + std::to_string(server_.port());
-    Hosts() = {host_, host_, host_, host_, host_, host_, "seg"};
+    WindowFixture::SetUp();
     server_.http().Get("/search", [this](const httplib::Request& req, httplib::Response& res) {
       if (req.get_param_value("word") == "slow") {
-        std::unique_lock lock(mutex_);
-        slowArrived_ = true;
-        released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
+        {
+          std::lock_guard lock(mutex_);
+          slowArrived_ = true;
+        }
+        HoldReply();
       }
       const bool second = req.has_param("pn") && req.get_param_value("pn", 1) == "10";
       res.set_content(Replaced(Utf8ToAnsi(second ? kPage2 : kPage1), "HOST", host_), "text/html");
@@ -86,25 +68,10 @@ class WindowQueryTest : public ::testing::Test {
     server_.http().Get("/seg/su", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("[]", "text/javascript");
     });
-    // The source table is loaded when the window is made: hosts first.
-    window_ = std::make_unique<MainWindow>();
-    window_->SetClosePrompt([](QWidget&) { return true; });
+    OpenWindow();
     window_->Controls().SetAddressOpener([this](const QUrl& url) { opened_.push_back(url); });
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   }
 
-  void TearDown() override {
-    {
-      std::lock_guard lock(mutex_);
-      release_ = true;
-    }
-    released_.notify_all();
-    window_.reset();
-    Hosts() = saved_;
-  }
-
-  const WindowControls& C() { return window_->Widgets(); }
   Text Pane(int pane) { return window_->Controls().PaneText(names::kStatusBar, pane); }
 
   void PickAnswersSource() {
@@ -113,22 +80,15 @@ class WindowQueryTest : public ::testing::Test {
     ASSERT_EQ(C().sourceCombo->currentIndex(), 1);
   }
 
-  test::LoopbackServer server_{test::LoopbackServer::kHttps};
-  std::string host_;
-  SiteHosts saved_;
-  std::unique_ptr<MainWindow> window_;
   std::vector<QUrl> opened_;
-  std::mutex mutex_;
-  std::condition_variable released_;
   bool slowArrived_ = false;
-  bool release_ = false;
 };
 
 TEST_F(WindowQueryTest, AQueryFillsTheListAndThePanesAndADoubleClickShowsAnotherRow) {
   PickAnswersSource();
   EXPECT_EQ(C().activeSourceBoxes[0]->text().toStdString(),
             "https://" + host_ + "/search?ct=17&pn=0&tn=ikaslist&rn=10&fr=wwwt&word=");
-  TypeChinese(C().keywordBox, Q("手机"));
+  TypeChinese(C().keywordBox, "手机");
   QTest::mouseClick(C().queryButton, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Engine().QueryRunning(); }, 10000));
   EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：完成")) << AnsiToUtf8(Pane(1));

@@ -3,72 +3,40 @@
 
 #include <gtest/gtest.h>
 
-#include <QInputMethodEvent>
-#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "query/site_hosts.h"
-#include "support/loopback_server.h"
 #include "text/encoding.h"
-#include "ui/main_window.h"
+#include "ui/window_fixture.h"
 
 namespace quenlit {
 namespace {
 
-QString Q(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+using test::Q;
 
-class WindowSuggestionsTest : public ::testing::Test {
+class WindowSuggestionsTest : public test::WindowFixture {
  protected:
   void SetUp() override {
-    saved_ = Hosts();
-    const std::string host = "127.0.0.1:" + std::to_string(server_.port());
-    Hosts().SuggestHost = host;
-    Hosts().SuggestPathSegment = "seg";
+    WindowFixture::SetUp();
     server_.http().Get("/seg/su", [this](const httplib::Request& req, httplib::Response& res) {
       const std::string keyword = req.get_param_value("wd");  // UTF-8 on the wire
       {
         std::lock_guard lock(mutex_);
         asked_.push_back(keyword);
       }
-      if (keyword == "slow") {
-        std::unique_lock lock(mutex_);
-        released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
-      }
+      if (keyword == "slow") HoldReply();
       std::string reply = "window.sug({q:\"" + keyword + "\",s:[]});";
       if (keyword == "手机") reply = R"(window.sug({q:"手机",s:["手机壳","手机号"]});)";
       if (keyword == "手机号") reply = R"(window.sug({q:"手机号",s:["手机号码","手机号查询"]});)";
       res.set_content(Utf8ToAnsi(reply), "text/javascript");
     });
-    window_ = std::make_unique<MainWindow>();
-    window_->SetClosePrompt([](QWidget&) { return true; });
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    OpenWindow();
   }
 
-  void TearDown() override {
-    {
-      std::lock_guard lock(mutex_);
-      release_ = true;
-    }
-    released_.notify_all();
-    window_.reset();
-    Hosts() = saved_;
-  }
-
-  void TypeChinese(const char* utf8) {
-    for (const QChar character : Q(utf8)) {
-      QInputMethodEvent event;
-      event.setCommitString(QString(character));
-      QCoreApplication::sendEvent(C().keywordBox, &event);
-    }
-  }
+  void TypeKeyword(const char* utf8) { TypeChinese(C().keywordBox, utf8); }
 
   QStringList Items() {
     QStringList items;
@@ -88,19 +56,11 @@ class WindowSuggestionsTest : public ::testing::Test {
         [&] { return C().suggestionList->isVisible() == shown && Items() == items; }, 5000);
   }
 
-  const WindowControls& C() { return window_->Widgets(); }
-
-  test::LoopbackServer server_{test::LoopbackServer::kHttps};
-  SiteHosts saved_;
-  std::unique_ptr<MainWindow> window_;
-  std::mutex mutex_;
   std::vector<std::string> asked_;
-  std::condition_variable released_;
-  bool release_ = false;
 };
 
 TEST_F(WindowSuggestionsTest, TypingShowsSuggestionsAndPickingOneFetchesItsOwn) {
-  TypeChinese("手机");
+  TypeKeyword("手机");
   ASSERT_TRUE(ListBecomes({Q("手机壳"), Q("手机号")}, true)) << Items().join(',').toStdString();
   EXPECT_TRUE(Asked("手机"));
   // The list opens under the keyword box, above the result list.
@@ -121,7 +81,7 @@ TEST_F(WindowSuggestionsTest, TypingShowsSuggestionsAndPickingOneFetchesItsOwn) 
 }
 
 TEST_F(WindowSuggestionsTest, AReplyWithOneQuotedStringHidesTheList) {
-  TypeChinese("手机");
+  TypeKeyword("手机");
   ASSERT_TRUE(ListBecomes({Q("手机壳"), Q("手机号")}, true));
   C().keywordBox->clear();
   QTest::keyClicks(C().keywordBox, "xyz");
@@ -131,7 +91,7 @@ TEST_F(WindowSuggestionsTest, AReplyWithOneQuotedStringHidesTheList) {
 }
 
 TEST_F(WindowSuggestionsTest, PressingOnTheResultListPutsTheListAway) {
-  TypeChinese("手机");
+  TypeKeyword("手机");
   ASSERT_TRUE(ListBecomes({Q("手机壳"), Q("手机号")}, true));
   QTest::mousePress(C().resultList->viewport(), Qt::LeftButton, {}, QPoint(100, 300));
   EXPECT_TRUE(C().suggestionList->isHidden());
