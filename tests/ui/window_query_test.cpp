@@ -122,7 +122,9 @@ TEST_F(WindowQueryTest, AQueryFillsTheListAndThePanesAndADoubleClickShowsAnother
   EXPECT_EQ(opened_[0].toString().toStdString(), "https://" + host_ + "/question/222.html");
 
   // What a person sees: Chinese text, the red emphasis, the status texts.
-  EXPECT_TRUE(window_->grab().save("window_after_query.png"));
+  // Saved beside the test program, in the build directory.
+  const QString screenshot = QCoreApplication::applicationDirPath() + "/window_after_query.png";
+  EXPECT_TRUE(window_->grab().save(screenshot)) << screenshot.toStdString();
 }
 
 TEST_F(WindowQueryTest, EnterInTheKeywordBoxStartsAQueryAndClosingCancelsIt) {
