@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QThread>
 #include <QWindow>
-#include <algorithm>
 
 #include "platform/control_names.h"
 #include "platform/qt/cjk_font.h"
@@ -60,6 +59,12 @@ MainWindow::~MainWindow() {
   // engine's destructor cannot block on this thread.
   controls_->Shutdown();
   engine_.reset();
+  // Qt deletes the controls after the engine and the controls interface are
+  // gone: nothing they signal meanwhile may reach a handler.
+  for (QObject* child : findChildren<QObject*>()) {
+    child->disconnect(this);
+    child->removeEventFilter(this);
+  }
 }
 
 void MainWindow::SetClosePrompt(ClosePrompt prompt) {
