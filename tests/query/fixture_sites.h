@@ -52,11 +52,12 @@ class FixtureSites {
 
  private:
   SiteHosts saved_;
-  LoopbackServer server_{LoopbackServer::kHttps};
   mutable std::mutex mutex_;
   std::map<int, std::set<int>> failing_;
   std::condition_variable released_;
   bool holding_ = false;
+  // Last: its handlers use the members above until it has stopped.
+  LoopbackServer server_{LoopbackServer::kHttps};
 };
 
 }  // namespace quenlit::test

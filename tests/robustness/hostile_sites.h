@@ -46,9 +46,10 @@ class HostileSites {
 
  private:
   SiteHosts saved_;
-  LoopbackServer server_{LoopbackServer::kHttps};
   std::mutex mutex_;
   Responder responder_;
+  // Last: its handlers use the members above until it has stopped.
+  LoopbackServer server_{LoopbackServer::kHttps};
 };
 
 }  // namespace quenlit::test

@@ -1,6 +1,7 @@
 #include "platform/qt/ui_thread_caller.h"
 
-#include <QMetaObject>
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace quenlit {
 
@@ -25,8 +26,7 @@ void UiThreadCaller::Run(std::function<void()> work) {
     if (shutDown_) return;
     queue_.push_back(pending);
   }
-  QMetaObject::invokeMethod(
-      &receiver_, [this] { RunQueued(); }, Qt::QueuedConnection);
+  QCoreApplication::postEvent(&receiver_, new QEvent(QEvent::User));
   std::unique_lock lock(mutex_);
   // Work that has started refers to the caller's frame: wait for its end even
   // when a shutdown comes meanwhile.

@@ -55,10 +55,24 @@ class UiThreadCaller {
     bool done = false;
   };
 
+  // Takes the wake-up events of Run on the user-interface thread. Nothing but
+  // the event's arrival is handed over through Qt's queue, which a thread
+  // checker cannot see into; the work itself goes through queue_.
+  class Receiver final : public QObject {
+   public:
+    explicit Receiver(UiThreadCaller& owner) : owner_(owner) {}
+
+   protected:
+    void customEvent(QEvent*) override { owner_.RunQueued(); }
+
+   private:
+    UiThreadCaller& owner_;
+  };
+
   void Run(std::function<void()> work);  // from a thread other than the UI thread
   void RunQueued();                      // on the UI thread
 
-  QObject receiver_;
+  Receiver receiver_{*this};
   std::mutex mutex_;
   std::condition_variable finished_;
   std::deque<std::shared_ptr<Pending>> queue_;
