@@ -1,6 +1,7 @@
 // The displayed text of arbitrary HTML: no crash, no hang however deep the
-// nesting, white space shown collapsed; and the same bytes turned into plain
-// words and spaces show as themselves.
+// nesting, white space shown collapsed, text without markup shown as the
+// parser shows it; and the same bytes turned into plain words and spaces show
+// as themselves.
 
 #include <string>
 
@@ -32,6 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string html(reinterpret_cast<const char*>(data), size);
   const Text shown = HtmlToText(html);
   Check(shown.find_first_of("\t\r\f") == std::string::npos);
+
+  // Text that needs no parsing shows as the parser would show it: an empty
+  // element after it changes nothing.
+  if (html.find_first_of(std::string_view("<&\0", 3)) == std::string::npos) {
+    Check(HtmlToText(html + "<i></i>") == shown);
+  }
 
   std::string words;
   for (unsigned char c : html) words += c % 5 == 0 ? ' ' : static_cast<char>('a' + c % 26);

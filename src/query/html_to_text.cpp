@@ -89,18 +89,22 @@ bool IsCollapsible(char c) {
 class TextLayout {
  public:
   void AddText(std::string_view utf8) {
-    for (char c : utf8) {
-      if (IsCollapsible(c)) {
+    for (std::size_t i = 0; i < utf8.size();) {
+      if (IsCollapsible(utf8[i])) {
         pendingSpace_ = true;
+        ++i;
         continue;
       }
+      std::size_t end = i + 1;
+      while (end < utf8.size() && !IsCollapsible(utf8[end])) ++end;
       if (pendingBreak_ && !out_.empty()) {
         out_ += '\n';
       } else if (pendingSpace_ && !AtLineStart()) {
         out_ += ' ';
       }
       pendingBreak_ = pendingSpace_ = false;
-      out_ += c;
+      out_.append(utf8.substr(i, end - i));
+      i = end;
     }
   }
   void BlockEdge() {
@@ -114,17 +118,19 @@ class TextLayout {
   }
   std::string Finish() {
     // A non-breaking space shows as a space but never collapses.
-    std::string shown;
-    shown.reserve(out_.size());
-    for (std::size_t i = 0; i < out_.size(); ++i) {
-      if (out_[i] == '\xC2' && i + 1 < out_.size() && out_[i + 1] == '\xA0') {
-        shown += ' ';
-        ++i;
+    constexpr std::string_view kNbsp = "\xC2\xA0";
+    if (out_.find(kNbsp) == std::string::npos) return std::move(out_);
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < out_.size(); ++read, ++write) {
+      if (out_.compare(read, kNbsp.size(), kNbsp) == 0) {
+        out_[write] = ' ';
+        ++read;
       } else {
-        shown += out_[i];
+        out_[write] = out_[read];
       }
     }
-    return shown;
+    out_.resize(write);
+    return std::move(out_);
   }
 
  private:
@@ -186,19 +192,37 @@ std::string_view FirstTags(std::string_view html) {
   return html;
 }
 
+// Whether the parser could show `utf8` otherwise than as it is: markup,
+// references, and the control characters it replaces.
+bool NeedsParser(std::string_view utf8) {
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '<' || c == '&' || byte == 0x7F ||
+        (byte < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Text HtmlToText(std::string_view html) {
   if (html.empty()) return {};
   const std::string utf8 = AnsiToUtf8(FirstTags(html));
-  GumboOptions options = kGumboDefaultOptions;
-  options.fragment_context = GUMBO_TAG_BODY;
-  options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-  OutputPtr output(gumbo_parse_with_options(&options, utf8.data(), utf8.size()),
-                   OutputDeleter{&options});
-  if (!output || !output->root) return {};
   TextLayout layout;
-  Walk(output->root, layout);
+  // Most cleaned titles and abstracts need no parser.
+  if (!NeedsParser(utf8)) {
+    layout.AddText(utf8);
+  } else {
+    GumboOptions options = kGumboDefaultOptions;
+    options.fragment_context = GUMBO_TAG_BODY;
+    options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    OutputPtr output(gumbo_parse_with_options(&options, utf8.data(), utf8.size()),
+                     OutputDeleter{&options});
+    if (!output || !output->root) return {};
+    Walk(output->root, layout);
+  }
   return Utf8ToAnsi(layout.Finish());
 }
 

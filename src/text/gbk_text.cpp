@@ -1,6 +1,7 @@
 #include "text/gbk_text.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace quenlit {
 namespace {
@@ -48,9 +49,18 @@ class Finder {
   std::size_t Next(std::size_t from) {
     while (boundary_ < from && boundary_ < text_.size()) boundary_ += CharLength(text_, boundary_);
     if (ignoreCase_) {
-      for (; boundary_ < text_.size(); boundary_ += CharLength(text_, boundary_)) {
-        if (MatchesAt(text_, boundary_, what_, true)) return boundary_;
+      if (what_.empty()) return boundary_ < text_.size() ? boundary_ : std::string_view::npos;
+      // Candidates are the bytes that equal the first one, folded; only they
+      // are checked for a boundary and a whole match.
+      const unsigned char first = FoldAscii(static_cast<unsigned char>(what_[0]));
+      for (std::size_t candidate = boundary_; candidate < text_.size();) {
+        candidate = NextFolded(candidate, first);
+        if (candidate == std::string_view::npos) break;
+        while (boundary_ < candidate) boundary_ += CharLength(text_, boundary_);
+        if (boundary_ == candidate && MatchesAt(text_, candidate, what_, true)) return candidate;
+        candidate = boundary_ == candidate ? candidate + 1 : boundary_;
       }
+      boundary_ = text_.size();
       return std::string_view::npos;
     }
     std::size_t candidate = boundary_;
@@ -63,6 +73,18 @@ class Finder {
   }
 
  private:
+  // The first byte at or after `from` that folds to `folded`; npos when none.
+  std::size_t NextFolded(std::size_t from, unsigned char folded) const {
+    if (folded < 'a' || folded > 'z') {
+      const void* at = std::memchr(text_.data() + from, folded, text_.size() - from);
+      return at ? static_cast<const char*>(at) - text_.data() : std::string_view::npos;
+    }
+    for (std::size_t i = from; i < text_.size(); ++i) {
+      if (FoldAscii(static_cast<unsigned char>(text_[i])) == folded) return i;
+    }
+    return std::string_view::npos;
+  }
+
   std::string_view text_;
   std::string_view what_;
   bool ignoreCase_;

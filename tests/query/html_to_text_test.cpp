@@ -29,6 +29,7 @@ TEST(HtmlToText, GivesTheTextABrowserShows) {
       {"a < b <", "a < b <"},
       {"</p></body></html>z<html>", "z"},
       {"<title>t</title><head>h</head>a", "ha"},
+      {"a\x03 b\x7F\x0B\tc\r\nd", "a? b?? c d"},  // controls as the parser shows them
   };
   for (const auto& c : cases) EXPECT_EQ(HtmlToText(c.html), c.text) << c.html;
 }
