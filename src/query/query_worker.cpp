@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/control_names.h"
@@ -10,6 +11,7 @@
 #include "query/source_table.h"
 #include "query/system_texts.h"
 #include "text/encoding.h"
+#include "text/regex_subject.h"
 #include "web/com_fetch.h"
 #include "web/inet_fetch.h"
 
@@ -30,23 +32,25 @@ bool SendsUtf8(int source) {
 }
 
 // The joined pages of the source picked in "组合框1" (the selection is read
-// before each of the five comparisons), or nullptr when none is picked.
-std::shared_ptr<const Text> FetchPages(Controls& controls, int pages, const std::stop_token& stop) {
-  std::shared_ptr<Text> joined;
+// before each of the five comparisons), made ready for the stages; nothing
+// when no source is picked.
+std::optional<RegexSubject> FetchPages(Controls& controls, int pages, const std::stop_token& stop) {
+  std::optional<RegexSubject> subject;
   for (int source = 0; source < kSourceCount; ++source) {
     if (controls.CurrentIndex(names::kSourceCombo) != source) continue;
-    joined = std::make_shared<Text>();
+    Text joined;
     for (int page = 1; page <= pages; ++page) {
-      if (stop.stop_requested()) return nullptr;
+      if (stop.stop_requested()) return std::nullopt;
       const Text address = PageAddress(controls.GetText(names::kSearchAddressBox),
                                        controls.GetText(names::kKeywordBox), source, page);
-      *joined += source == 0 ? FetchText(address) : BytesToText(ComFetch(address));
+      joined += source == 0 ? FetchText(address) : BytesToText(ComFetch(address));
     }
     // Once over the whole text: a character split across two pages' bodies
-    // would not survive a conversion page by page.
-    if (SendsUtf8(source)) *joined = Utf8ToAnsi(*joined);
+    // would not survive a conversion page by page. The conversion to code
+    // page 936 and the one the stages' patterns need are one pass.
+    subject = SendsUtf8(source) ? RegexSubject::FromUtf8(joined) : RegexSubject(joined);
   }
-  return joined;
+  return subject;
 }
 
 }  // namespace
@@ -69,17 +73,22 @@ void RunQuery(Controls& controls, ResultStore& store, std::stop_token stop) {
   controls.ProcessEvents();
   store.SetSelectedRow(0);
   controls.SetPaneText(names::kStatusBar, 1, Texts().fetchingPages);
+  // The three stages scan the same text: it is made ready for them once.
+  std::optional<RegexSubject> page;
   for (const PagePlan& plan : kPagePlans) {
     if (!controls.IsChecked(plan.radioButton)) continue;
-    if (auto pages = FetchPages(controls, plan.pages, stop)) store.SetPageText(std::move(pages));
+    if (auto pages = FetchPages(controls, plan.pages, stop)) {
+      store.SetPageText(pages->SharedText());
+      page = std::move(pages);
+    }
   }
   if (stop.stop_requested()) return;
-  // The three stages scan the same text: it is made ready for them once.
-  const RegexSubject page(*store.PageText());
-  if (ExtractQuestions(controls, store, page) == 0 || stop.stop_requested()) return;
-  ExtractAnswers(controls, store, page);
+  // With no source picked the stages see the page text kept from before.
+  if (!page) page.emplace(*store.PageText());
+  if (ExtractQuestions(controls, store, *page) == 0 || stop.stop_requested()) return;
+  ExtractAnswers(controls, store, *page);
   if (stop.stop_requested()) return;
-  MatchAddresses(controls, store, page);
+  MatchAddresses(controls, store, *page);
 }
 
 }  // namespace quenlit

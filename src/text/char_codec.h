@@ -117,4 +117,25 @@ inline std::size_t DecodeCp936(const Cp936Table& table, const unsigned char* p, 
   return p[1] < 0x80 ? 1 : 2;
 }
 
+// Writes the code page 936 form of `cp` at `out` (room for 2 bytes); a
+// character the code page lacks becomes "?". Returns the number of bytes.
+inline std::size_t EncodeCp936(const Cp936Table& table, char32_t cp, char* out) {
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  const std::uint16_t code = cp < 0x10000 ? table.Encode(static_cast<char16_t>(cp)) : 0;
+  if (code == 0) {
+    out[0] = '?';
+    return 1;
+  }
+  if (code < 0x100) {
+    out[0] = static_cast<char>(code);
+    return 1;
+  }
+  out[0] = static_cast<char>(code >> 8);
+  out[1] = static_cast<char>(code & 0xFF);
+  return 2;
+}
+
 }  // namespace quenlit

@@ -9,4 +9,10 @@ RegexSubject::RegexSubject(std::string_view text) {
   prepared_ = std::move(prepared);
 }
 
+RegexSubject RegexSubject::FromUtf8(std::string_view utf8) {
+  auto prepared = std::make_shared<Prepared>();
+  prepared->ok = prepared->map.BuildFromUtf8(utf8, prepared->text, prepared->utf8);
+  return RegexSubject(std::move(prepared));
+}
+
 }  // namespace quenlit

@@ -25,10 +25,18 @@ class RegexSubject {
   // Copies and converts `text` (code page 936).
   explicit RegexSubject(std::string_view text = {});
 
+  // The subject of Utf8ToAnsi(`utf8`), made in one pass over `utf8`.
+  static RegexSubject FromUtf8(std::string_view utf8);
+
   std::string_view text() const { return prepared_->text; }
+  // The text, shared with this subject.
+  std::shared_ptr<const Text> SharedText() const { return {prepared_, &prepared_->text}; }
   const std::shared_ptr<const Prepared>& prepared() const { return prepared_; }
 
  private:
+  explicit RegexSubject(std::shared_ptr<const Prepared> prepared)
+      : prepared_(std::move(prepared)) {}
+
   std::shared_ptr<const Prepared> prepared_;
 };
 

@@ -13,20 +13,76 @@ namespace {
 // re-decoding a lookup does.
 constexpr unsigned kCharsPerEntry = 32;
 
+// The longest text a map covers: its UTF-8 copy (at most three bytes per
+// byte) must fit 32-bit offsets.
+constexpr std::size_t kMaxSize = std::numeric_limits<std::uint32_t>::max() / 3;
+
 }  // namespace
 
 bool Utf8OffsetMap::Build(std::string_view original, std::string& utf8) {
   // UTF-8 takes at most three bytes per byte of code page 936.
-  if (original.size() > std::numeric_limits<std::uint32_t>::max() / 3) return false;
-  entries_.clear();
-  utf8_ = units_ = 0;
-  charsSinceEntry_ = 0;
-  inAsciiRun_ = false;
+  if (original.size() > kMaxSize) return false;
+  Reset();
   utf8.clear();
   utf8.reserve(original.size() + original.size() / 2);
   AppendCp936AsUtf8(original, utf8, *this);
   Add(original.size());
   return true;
+}
+
+bool Utf8OffsetMap::BuildFromUtf8(std::string_view source, Text& original, std::string& utf8) {
+  if (source.size() > kMaxSize) return false;
+  Reset();
+  original.clear();
+  original.reserve(source.size());
+  utf8.clear();
+  utf8.reserve(source.size());
+  const Cp936Table& table = Cp936Table::Get();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
+  // ASCII in `original` (source ASCII and "?" for what the code page lacks)
+  // is reported as one run, as Build would see it.
+  std::size_t runStart = 0;
+  const auto endRun = [&] {
+    if (original.size() > runStart) AsciiRun(runStart, original.size() - runStart);
+  };
+  for (std::size_t i = 0; i < source.size();) {
+    const std::size_t run = AsciiRunLength(source.data() + i, source.size() - i);
+    original.append(source.data() + i, run);
+    utf8.append(source.data() + i, run);
+    i += run;
+    while (i < source.size() && bytes[i] >= 0x80) {
+      char32_t cp;
+      i += DecodeUtf8(bytes + i, source.size() - i, cp);
+      char encoded[2];
+      const std::size_t length = EncodeCp936(table, cp, encoded);
+      if (static_cast<unsigned char>(encoded[0]) < 0x80) {
+        original += encoded[0];
+        utf8 += encoded[0];
+        continue;
+      }
+      endRun();
+      // The copy holds the character the code page text decodes to, which
+      // for a few characters is not the one that came in.
+      char16_t unit;
+      DecodeCp936(table, reinterpret_cast<const unsigned char*>(encoded), length, unit);
+      char decoded[4];
+      const std::size_t utf8Length = EncodeUtf8(unit, decoded);
+      Char(original.size(), length, utf8Length);
+      original.append(encoded, length);
+      utf8.append(decoded, utf8Length);
+      runStart = original.size();
+    }
+  }
+  endRun();
+  Add(original.size());
+  return true;
+}
+
+void Utf8OffsetMap::Reset() {
+  entries_.clear();
+  utf8_ = units_ = 0;
+  charsSinceEntry_ = 0;
+  inAsciiRun_ = false;
 }
 
 void Utf8OffsetMap::Add(std::size_t offset) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/gbk_text.h"
+
 namespace quenlit {
 
 class Utf8OffsetMap {
@@ -18,6 +20,11 @@ class Utf8OffsetMap {
   // `utf8` and the map unusable) only when the text is too long for 32-bit
   // offsets.
   bool Build(std::string_view original, std::string& utf8);
+
+  // The same from UTF-8 `source` in one pass: `original` becomes
+  // Utf8ToAnsi(source), `utf8` its UTF-8 copy (AnsiToUtf8(original)), and the
+  // map the one Build(original, ...) makes.
+  bool BuildFromUtf8(std::string_view source, Text& original, std::string& utf8);
 
   // Precondition for both lookups: Build succeeded on the same `original`, and
   // the offset lies on a character boundary of its text (or at its end).
@@ -40,6 +47,7 @@ class Utf8OffsetMap {
   };
   template <std::uint32_t Entry::*Key>
   Entry Locate(std::string_view original, std::size_t value) const;
+  void Reset();
   void Add(std::size_t offset);
 
   std::vector<Entry> entries_;  // ascending in all three fields; the last one is the end

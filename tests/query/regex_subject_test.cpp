@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gbk_literal.h"
+#include "text/encoding.h"
 #include "text/regex_object.h"
 
 namespace quenlit {
@@ -38,6 +39,34 @@ TEST(RegexSubject, ServesSeveralPatternsAsThePlainTextDoes) {
     outlives.Create("<p>(.*?)</p>", temporary);
   }
   EXPECT_EQ(outlives.SubMatchView(2, 1), G("摘要二")) << "the object keeps the text alive";
+}
+
+// The one-pass subject of a UTF-8 page is the subject of its conversion:
+// the same text, the same copy for the engine, the same matches and positions.
+TEST(RegexSubject, FromUtf8IsTheSubjectOfTheConvertedText) {
+  const std::string pages[] = {
+      "",
+      "<a>plain ASCII</a>",
+      "<a>标题一</a>\n<p>摘要 one</p>",
+      "<a>\xE6\x95\xFF bad \xC0</a><p>\xF0\x9F\x98\x80 emoji €</p>",  // invalid, lacking, euro
+      "<a>\u30FB?\u2015\u00B7</a><p>?\u4E00?</p>",  // lacking characters beside real "?"
+  };
+  for (const std::string& utf8 : pages) {
+    const RegexSubject fused = RegexSubject::FromUtf8(utf8);
+    const RegexSubject converted(Utf8ToAnsi(utf8));
+    EXPECT_EQ(fused.text(), converted.text()) << utf8;
+    EXPECT_EQ(fused.prepared()->utf8, converted.prepared()->utf8) << utf8;
+    EXPECT_EQ(*fused.SharedText(), converted.text());
+    RegexObject a, b;
+    ASSERT_TRUE(a.Create("<(a|p)>(.*?)</", fused));
+    ASSERT_TRUE(b.Create("<(a|p)>(.*?)</", converted));
+    ASSERT_EQ(a.MatchCount(), b.MatchCount()) << utf8;
+    for (int i = 1; i <= b.MatchCount(); ++i) {
+      long fusedAt = 0, convertedAt = 0;
+      EXPECT_EQ(a.SubMatchText(i, 2, &fusedAt), b.SubMatchText(i, 2, &convertedAt));
+      EXPECT_EQ(fusedAt, convertedAt) << utf8;
+    }
+  }
 }
 
 }  // namespace
