@@ -1,0 +1,225 @@
+// The engine's part of a five-page query once the pages are fetched, per
+// source: the UTF-8 conversion where the source sends UTF-8, the three
+// extraction stages (HtmlToText included) on the in-memory controls, over five
+// generated result pages of about 300 kB. Then the same extraction by the peer
+// a user would otherwise write (bench/peer_extract.py, Python's re), timed by
+// the script itself in this run; the ratio of the two is printed at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/child_process.h"
+#include "platform/control_names.h"
+#include "platform/memory_controls.h"
+#include "platform/tick_count.h"
+#include "query/extraction.h"
+#include "query/opening_state.h"
+#include "query/source_table.h"
+#include "robustness/result_pages.h"
+#include "text/encoding.h"
+#include "text/regex_subject.h"
+
+namespace quenlit {
+namespace {
+
+constexpr int kPages = 5;
+
+bool SendsUtf8(int source) {
+  return source == 0 || source == 2 || source == 4;
+}
+
+std::string SiteHost(int source) {
+  const SiteHosts& hosts = Hosts();
+  const std::string* host[] = {&hosts.ExperienceSiteHost, &hosts.AnswersSiteHost,
+                               &hosts.EncyclopediaSiteHost, &hosts.LibrarySiteHost,
+                               &hosts.WebSearchHost};
+  return *host[source];
+}
+
+// The five pages of `source` as the site sends them.
+const std::vector<std::string>& Pages(int source) {
+  static std::map<int, std::vector<std::string>> pages;
+  std::vector<std::string>& five = pages[source];
+  if (five.empty()) {
+    for (int page = 1; page <= kPages; ++page) {
+      five.push_back(test::ResultPage({source, SiteHost(source), page}));
+    }
+  }
+  return five;
+}
+
+std::size_t PageBytes(int source) {
+  std::size_t bytes = 0;
+  for (const std::string& page : Pages(source)) bytes += page.size();
+  return bytes;
+}
+
+void BM_Engine(benchmark::State& state) {
+  const int source = static_cast<int>(state.range(0));
+  std::string joined;
+  for (const std::string& page : Pages(source)) joined += BytesToText(page);
+  long results = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    MemoryControls controls;
+    SetOpeningState(controls);
+    controls.SetCurrentIndex(names::kSourceCombo, source);
+    SelectSource(controls);
+    ResultStore store;
+    store.BeginQuery(TickCount());
+    state.ResumeTiming();
+
+    const RegexSubject page =
+        SendsUtf8(source) ? RegexSubject::FromUtf8(joined) : RegexSubject(joined);
+    if (ExtractQuestions(controls, store, page) > 0) {
+      ExtractAnswers(controls, store, page);
+      MatchAddresses(controls, store, page);
+    }
+    results = store.QuestionCount();
+  }
+  if (results != 10 * kPages) state.SkipWithError("not every result was found");
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(joined.size()));
+  state.counters["results"] = static_cast<double>(results);
+}
+BENCHMARK(BM_Engine)
+    ->Name("engine/five_pages/source")
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond);
+
+std::string JsonString(std::string_view utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// The peer script, running for the whole program over the same pages, which
+// it reads from a folder of its own.
+class Peer {
+ public:
+  Peer()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("quenlit-peer-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(folder_);
+    const auto rows = SourceTable();
+    std::string json = "{";
+    for (int source = 0; source < kSourceCount; ++source) {
+      std::string files;
+      for (int page = 0; page < kPages; ++page) {
+        const std::string name =
+            "s" + std::to_string(source) + "p" + std::to_string(page) + ".html";
+        std::ofstream(folder_ / name, std::ios::binary) << Pages(source)[page];
+        files += (page ? ", " : "") + JsonString(name);
+      }
+      const SourceRow& row = rows[source];
+      json += (source ? ",\n" : "\n") + JsonString(std::to_string(source)) + ": {\"pages\": [" +
+              files + "], \"encoding\": " + JsonString(SendsUtf8(source) ? "utf-8" : "gbk") +
+              ", \"question\": " + JsonString(AnsiToUtf8(row.questionPattern)) +
+              ", \"answer\": " + JsonString(AnsiToUtf8(row.answerPattern)) +
+              ", \"address\": " + JsonString(AnsiToUtf8(row.addressPattern)) +
+              ", \"prefix\": " + JsonString(AnsiToUtf8(row.addressPrefix)) + "}";
+    }
+    std::ofstream(folder_ / "sources.json") << json << "\n}\n";
+    process_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"python3", QUENLIT_PEER_SCRIPT, folder_.string()});
+  }
+  ~Peer() {
+    process_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Seconds of one extraction of `source` and its number of results; a
+  // negative time when the script failed.
+  std::pair<double, long> Extract(int source) {
+    process_->WriteLine(std::to_string(source));
+    const auto line = process_->ReadLine();
+    double seconds = -1;
+    long results = 0;
+    if (line && std::sscanf(line->c_str(), "%lf %ld", &seconds, &results) == 2)
+      return {seconds, results};
+    return {-1, 0};
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<ChildProcess> process_;
+};
+
+void BM_Peer(benchmark::State& state) {
+  static Peer peer;
+  const int source = static_cast<int>(state.range(0));
+  long results = 0;
+  for (auto _ : state) {
+    const auto [seconds, found] = peer.Extract(source);
+    if (seconds < 0) {
+      state.SkipWithError("the peer script failed");
+      break;
+    }
+    state.SetIterationTime(seconds);
+    results = found;
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(PageBytes(source)));
+  state.counters["results"] = static_cast<double>(results);
+}
+BENCHMARK(BM_Peer)
+    ->Name("peer_python_re/five_pages/source")
+    ->DenseRange(0, 4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The console output, and each run's throughput kept for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const auto rate = run.counters.find("bytes_per_second");
+      if (rate != run.counters.end()) rates_[run.benchmark_name()] = rate->second.value;
+    }
+  }
+
+  void PrintRatios() const {
+    std::printf("\nEngine against the peer (Python re), page text per second:\n");
+    for (int source = 0; source < kSourceCount; ++source) {
+      const std::string suffix = "/five_pages/source/" + std::to_string(source);
+      const auto engine = rates_.find("engine" + suffix);
+      const auto peer = rates_.find("peer_python_re" + suffix + "/manual_time");
+      if (engine == rates_.end() || peer == rates_.end() || peer->second <= 0) continue;
+      std::printf("  source %d: engine %8.1f MB/s, peer %6.1f MB/s, ratio %6.1fx\n", source,
+                  engine->second / 1e6, peer->second / 1e6, engine->second / peer->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> rates_;
+};
+
+}  // namespace
+}  // namespace quenlit
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  quenlit::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
