@@ -1,6 +1,9 @@
 #include "robustness/window_session.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <string_view>
 
@@ -68,8 +71,17 @@ void WindowSession::StartQuery(int source, int pages, const std::string& keyword
 }
 
 bool WindowSession::WaitForQueryEnd(std::chrono::milliseconds limit) {
-  return QTest::qWaitFor([this] { return !window_->Engine().QueryRunning(); },
-                         static_cast<int>(limit.count()));
+  // An event loop, as the program runs, wakes for each call the worker hands
+  // over; a wait that sleeps between rounds would slow every call down.
+  const QDeadlineTimer deadline(limit);
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (!window_->Engine().QueryRunning() || deadline.hasExpired()) loop.quit();
+  });
+  poll.start(1);
+  loop.exec();
+  return !window_->Engine().QueryRunning();
 }
 
 void WindowSession::RunQuery(int source, int pages, const std::string& keyword,

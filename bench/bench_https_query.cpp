@@ -1,0 +1,178 @@
+// A five-page query end to end against a loopback HTTPS server, per source:
+// click to "状态：完成" on the in-memory controls, through the real request
+// routines, connection pools and extraction. Beside it, the same five pages
+// fetched by a bare libcurl client over one kept-alive connection: what the
+// server and the wire cost by themselves. The added latency of the query over
+// that is printed at the end, with the connections the queries opened.
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/control_names.h"
+#include "platform/memory_controls.h"
+#include "query/opening_state.h"
+#include "query/query_engine.h"
+#include "query/source_table.h"
+#include "robustness/hostile_sites.h"
+#include "support/test_certificates.h"
+#include "text/encoding.h"
+
+namespace quenlit {
+namespace {
+
+constexpr int kPages = 5;
+
+// The sites, answering every page from pages made once.
+class Sites {
+ public:
+  Sites() {
+    for (int source = 0; source < 5; ++source) {
+      for (int page = 1; page <= kPages; ++page)
+        pages_[source].push_back(sites_.Page(source, page));
+    }
+    sites_.Answer(
+        [this](const test::HostileSites::PageRequest& request, httplib::Response& response) {
+          const auto& pages = pages_[request.source];
+          response.set_content(pages[std::min<std::size_t>(request.page, pages.size()) - 1],
+                               "text/html");
+        });
+  }
+  static Sites& Get() {
+    static Sites sites;
+    return sites;
+  }
+  int Connections() { return sites_.server().connection_count(); }
+  std::string Url(int source, int page) {
+    return sites_.server().url("/s" + std::to_string(source) + "/search?word=x" +
+                               (page > 1 ? "&pn=" + std::to_string((page - 1) * 10) : ""));
+  }
+
+ private:
+  test::HostileSites sites_;
+  std::array<std::vector<std::string>, 5> pages_;
+};
+
+struct Figures {
+  double querySeconds = 0, bareSeconds = 0;
+  int firstQueryConnections = -1;
+  double connectionsPerQuery = 0;
+};
+std::map<int, Figures> gFigures;
+
+void BM_Query(benchmark::State& state) {
+  const int source = static_cast<int>(state.range(0));
+  Sites& sites = Sites::Get();
+  MemoryControls controls;
+  SetOpeningState(controls);
+  controls.SetCurrentIndex(names::kSourceCombo, source);
+  SelectSource(controls);
+  SetPageCount(controls, kPages);
+  controls.SetText(names::kKeywordBox, "keyword");
+  QueryEngine engine(controls);
+  const auto query = [&] {
+    engine.OnQueryClicked();
+    engine.WaitForQuery();
+  };
+  // The framework calls this function more than once: the first query of
+  // the first call is the one that finds no connection open.
+  const int cold = sites.Connections();
+  query();
+  if (gFigures[source].firstQueryConnections < 0) {
+    gFigures[source].firstQueryConnections = sites.Connections() - cold;
+  }
+  if (AnsiToUtf8(controls.PaneText(names::kStatusBar, 0)) != "状态：完成") {
+    state.SkipWithError("the query did not list its results");
+    return;
+  }
+  const int before = sites.Connections();
+  for (auto _ : state) query();
+  Figures& figures = gFigures[source];
+  figures.connectionsPerQuery =
+      static_cast<double>(sites.Connections() - before) / static_cast<double>(state.iterations());
+  state.counters["requests/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * kPages), benchmark::Counter::kIsRate);
+  state.counters["new_connections/query"] = figures.connectionsPerQuery;
+  state.counters["rows"] = controls.RowCount(names::kResultList);
+}
+BENCHMARK(BM_Query)
+    ->Name("query_https/five_pages/source")
+    ->DenseRange(0, 4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
+  return size * count;
+}
+
+void BM_BareFetch(benchmark::State& state) {
+  const int source = static_cast<int>(state.range(0));
+  Sites& sites = Sites::Get();
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_CAINFO, test::TestCertificates::Shared().ca_file().c_str());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Discard);
+  std::vector<std::string> urls;
+  for (int page = 1; page <= kPages; ++page) urls.push_back(sites.Url(source, page));
+  for (auto _ : state) {
+    for (const std::string& url : urls) {
+      curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+      if (curl_easy_perform(curl) != CURLE_OK) state.SkipWithError("fetch failed");
+    }
+  }
+  curl_easy_cleanup(curl);
+  state.counters["requests/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * kPages), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BareFetch)
+    ->Name("bare_libcurl/five_pages/source")
+    ->DenseRange(0, 4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The console output, and each run's time per iteration kept for the summary.
+class LatencyReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const std::string name = run.benchmark_name();
+      const std::size_t at = name.find("source/");
+      if (at == std::string::npos) continue;
+      const int source = name[at + 7] - '0';
+      const double seconds =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (name.starts_with("query_https")) gFigures[source].querySeconds = seconds;
+      if (name.starts_with("bare_libcurl")) gFigures[source].bareSeconds = seconds;
+    }
+  }
+
+  static void PrintSummary() {
+    std::printf(
+        "\nFive-page query over loopback HTTPS against a bare libcurl fetch of the same pages:\n");
+    for (const auto& [source, f] : gFigures) {
+      std::printf(
+          "  source %d: query %6.1f ms, bare fetch %6.1f ms, added %6.1f ms; connections: first "
+          "query %d, then %.2f per query\n",
+          source, f.querySeconds * 1e3, f.bareSeconds * 1e3, (f.querySeconds - f.bareSeconds) * 1e3,
+          f.firstQueryConnections, f.connectionsPerQuery);
+    }
+  }
+};
+
+}  // namespace
+}  // namespace quenlit
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  quenlit::LatencyReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  quenlit::LatencyReporter::PrintSummary();
+  benchmark::Shutdown();
+  return 0;
+}
