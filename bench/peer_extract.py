@@ -41,30 +41,30 @@ def html_text(fragment):
     return WHITE.sub(" ", html.unescape(TAG.sub("", fragment))).strip()
 
 
-def extract(source, spec, pages):
-    text = b"".join(pages).decode(spec["encoding"], errors="replace")
+def extract(source, rules, pages):
+    text = b"".join(pages).decode(rules["encoding"], errors="replace")
     flags = re.I | re.M
     rows = []
     if source == 4:
-        for abstract, title, address in re.findall(spec["question"], text, flags):
+        for abstract, title, address in re.findall(rules["question"], text, flags):
             rows.append([html_text(replaced(replaced(title, LIST_MARKS), SPACES)),
                          html_text(replaced(replaced(title, DETAIL_MARKS), SPACES)),
                          html_text(replaced(replaced(abstract, LIST_MARKS), DATE_SPAN)),
                          html_text(replaced(replaced(abstract, DETAIL_MARKS), DATE_SPAN)),
                          address])
-        answers = re.findall(spec["answer"], text, flags)
+        answers = re.findall(rules["answer"], text, flags)
         if rows and answers:
             rows[0][2] = replaced(replaced(answers[0], ANSWER_MARKS), SPACES)
-        re.findall(spec["address"], text, re.I)
+        re.findall(rules["address"], text, re.I)
         return len(rows)
-    for title in re.findall(spec["question"], text, flags):
+    for title in re.findall(rules["question"], text, flags):
         rows.append([replaced(replaced(title, LIST_MARKS), SPACES),
                      replaced(replaced(title, DETAIL_MARKS), SPACES)])
     answers = [[replaced(replaced(a, ANSWER_MARKS), SPACES),
                 replaced(replaced(a, DETAIL_MARKS), SPACES)]
-               for a in re.findall(spec["answer"], text, flags)]
-    addresses = [a if "http" in a else spec["prefix"] + a
-                 for a in re.findall(spec["address"], text, re.I)]
+               for a in re.findall(rules["answer"], text, flags)]
+    addresses = [a if "http" in a else rules["prefix"] + a
+                 for a in re.findall(rules["address"], text, re.I)]
     answers += [["", ""]] * (len(rows) - len(answers))
     return len(rows) if addresses else 0
 
@@ -74,9 +74,9 @@ def main():
     with open(os.path.join(folder, "sources.json"), encoding="utf-8") as f:
         sources = json.load(f)
     pages = {}
-    for key, spec in sources.items():
+    for key, rules in sources.items():
         pages[int(key)] = []
-        for name in spec["pages"]:
+        for name in rules["pages"]:
             with open(os.path.join(folder, name), "rb") as f:
                 pages[int(key)].append(f.read())
     for line in sys.stdin:
