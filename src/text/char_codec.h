@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "text/cp936_table.h"
 #include "text/gbk_text.h"
 
@@ -18,6 +22,14 @@ inline constexpr char32_t kReplacementChar = 0xFFFD;
 // Number of leading bytes of p[0..n) below 0x80.
 inline std::size_t AsciiRunLength(const char* p, std::size_t n) {
   std::size_t i = 0;
+#ifdef __SSE2__
+  // Pages are mostly ASCII: sixteen bytes a step, the first high bit found exactly.
+  for (; i + 16 <= n; i += 16) {
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
   for (; i + 8 <= n; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, p + i, 8);

@@ -1,6 +1,7 @@
 #include "text/utf8_offset_map.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "text/char_codec.h"
@@ -33,48 +34,65 @@ bool Utf8OffsetMap::Build(std::string_view original, std::string& utf8) {
 bool Utf8OffsetMap::BuildFromUtf8(std::string_view source, Text& original, std::string& utf8) {
   if (source.size() > kMaxSize) return false;
   Reset();
-  original.clear();
-  original.reserve(source.size());
-  utf8.clear();
-  utf8.reserve(source.size());
+  // Code page 936 never takes more bytes than UTF-8 did; the copy takes as
+  // many, but for a character that decodes to a longer one: room is made then.
+  original.resize(source.size());
+  utf8.resize(source.size());
+  std::size_t textAt = 0;
+  std::size_t copyAt = 0;
+  const auto makeRoom = [&](std::size_t bytes) {
+    if (copyAt + bytes > utf8.size()) utf8.resize(utf8.size() + utf8.size() / 2 + bytes);
+  };
   const Cp936Table& table = Cp936Table::Get();
   const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
   // ASCII in `original` (source ASCII and "?" for what the code page lacks)
   // is reported as one run, as Build would see it.
   std::size_t runStart = 0;
   const auto endRun = [&] {
-    if (original.size() > runStart) AsciiRun(runStart, original.size() - runStart);
+    if (textAt > runStart) AsciiRun(runStart, textAt - runStart);
   };
   for (std::size_t i = 0; i < source.size();) {
     const std::size_t run = AsciiRunLength(source.data() + i, source.size() - i);
-    original.append(source.data() + i, run);
-    utf8.append(source.data() + i, run);
+    makeRoom(run);
+    std::memcpy(original.data() + textAt, source.data() + i, run);
+    std::memcpy(utf8.data() + copyAt, source.data() + i, run);
+    textAt += run;
+    copyAt += run;
     i += run;
     while (i < source.size() && bytes[i] >= 0x80) {
+      const std::size_t start = i;
       char32_t cp;
       i += DecodeUtf8(bytes + i, source.size() - i, cp);
-      char encoded[2];
+      if (textAt + 2 > original.size()) original.resize(textAt + 2);  // U+FFFD for a lone byte
+      char* encoded = original.data() + textAt;
       const std::size_t length = EncodeCp936(table, cp, encoded);
+      makeRoom(4);
       if (static_cast<unsigned char>(encoded[0]) < 0x80) {
-        original += encoded[0];
-        utf8 += encoded[0];
+        utf8[copyAt++] = encoded[0];
+        ++textAt;
         continue;
       }
       endRun();
-      // The copy holds the character the code page text decodes to, which
-      // for a few characters is not the one that came in.
+      // The copy holds the character the code page text decodes to: for a
+      // well-formed character that maps back to itself, the bytes that came in.
       char16_t unit;
       DecodeCp936(table, reinterpret_cast<const unsigned char*>(encoded), length, unit);
-      char decoded[4];
-      const std::size_t utf8Length = EncodeUtf8(unit, decoded);
-      Char(original.size(), length, utf8Length);
-      original.append(encoded, length);
-      utf8.append(decoded, utf8Length);
-      runStart = original.size();
+      std::size_t utf8Length = i - start;
+      if (unit == cp && cp != kReplacementChar) {
+        std::memcpy(utf8.data() + copyAt, source.data() + start, utf8Length);
+      } else {
+        utf8Length = EncodeUtf8(unit, utf8.data() + copyAt);
+      }
+      Char(textAt, length, utf8Length);
+      textAt += length;
+      copyAt += utf8Length;
+      runStart = textAt;
     }
   }
   endRun();
-  Add(original.size());
+  original.resize(textAt);
+  utf8.resize(copyAt);
+  Add(textAt);
   return true;
 }
 
