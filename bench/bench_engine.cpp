@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/child_process.h"
+#include "bench/run_benchmarks.h"
 #include "platform/control_names.h"
 #include "platform/memory_controls.h"
 #include "platform/tick_count.h"
@@ -138,7 +139,7 @@ class Peer {
     }
     std::ofstream(folder_ / "sources.json") << json << "\n}\n";
     process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"python3", QUENLIT_PEER_SCRIPT, folder_.string()});
+        std::vector<std::string>{"python3", "-B", QUENLIT_PEER_SCRIPT, folder_.string()});
   }
   ~Peer() {
     process_.reset();
@@ -184,42 +185,23 @@ BENCHMARK(BM_Peer)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The console output, and each run's throughput kept for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const auto rate = run.counters.find("bytes_per_second");
-      if (rate != run.counters.end()) rates_[run.benchmark_name()] = rate->second.value;
-    }
+// Engine against peer throughput, from the runs' figures.
+void PrintRatios(const RunTable& runs) {
+  std::printf("\nEngine against the peer (Python re), page text per second:\n");
+  for (int source = 0; source < kSourceCount; ++source) {
+    const std::string suffix = "/five_pages/source/" + std::to_string(source);
+    const auto engine = runs.find("engine" + suffix);
+    const auto peer = runs.find("peer_python_re" + suffix + "/manual_time");
+    if (engine == runs.end() || peer == runs.end() || peer->second.bytesPerSecond <= 0) continue;
+    const double e = engine->second.bytesPerSecond, p = peer->second.bytesPerSecond;
+    std::printf("  source %d: engine %8.1f MB/s, peer %6.1f MB/s, ratio %6.1fx\n", source, e / 1e6,
+                p / 1e6, e / p);
   }
-
-  void PrintRatios() const {
-    std::printf("\nEngine against the peer (Python re), page text per second:\n");
-    for (int source = 0; source < kSourceCount; ++source) {
-      const std::string suffix = "/five_pages/source/" + std::to_string(source);
-      const auto engine = rates_.find("engine" + suffix);
-      const auto peer = rates_.find("peer_python_re" + suffix + "/manual_time");
-      if (engine == rates_.end() || peer == rates_.end() || peer->second <= 0) continue;
-      std::printf("  source %d: engine %8.1f MB/s, peer %6.1f MB/s, ratio %6.1fx\n", source,
-                  engine->second / 1e6, peer->second / 1e6, engine->second / peer->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> rates_;
-};
+}
 
 }  // namespace
 }  // namespace quenlit
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  quenlit::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return quenlit::RunBenchmarks(argc, argv, quenlit::PrintRatios);
 }

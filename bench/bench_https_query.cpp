@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_benchmarks.h"
 #include "platform/control_names.h"
 #include "platform/memory_controls.h"
 #include "query/opening_state.h"
@@ -58,12 +59,12 @@ class Sites {
   std::array<std::vector<std::string>, 5> pages_;
 };
 
-struct Figures {
-  double querySeconds = 0, bareSeconds = 0;
-  int firstQueryConnections = -1;
-  double connectionsPerQuery = 0;
+// New connections of the first query (of the first run) and, later, per query.
+struct Connections {
+  int firstQuery = -1;
+  double perQuery = 0;
 };
-std::map<int, Figures> gFigures;
+std::map<int, Connections> gConnections;
 
 void BM_Query(benchmark::State& state) {
   const int source = static_cast<int>(state.range(0));
@@ -83,21 +84,20 @@ void BM_Query(benchmark::State& state) {
   // the first call is the one that finds no connection open.
   const int cold = sites.Connections();
   query();
-  if (gFigures[source].firstQueryConnections < 0) {
-    gFigures[source].firstQueryConnections = sites.Connections() - cold;
-  }
+  if (gConnections[source].firstQuery < 0)
+    gConnections[source].firstQuery = sites.Connections() - cold;
   if (AnsiToUtf8(controls.PaneText(names::kStatusBar, 0)) != "状态：完成") {
     state.SkipWithError("the query did not list its results");
     return;
   }
   const int before = sites.Connections();
   for (auto _ : state) query();
-  Figures& figures = gFigures[source];
-  figures.connectionsPerQuery =
+  Connections& connections = gConnections[source];
+  connections.perQuery =
       static_cast<double>(sites.Connections() - before) / static_cast<double>(state.iterations());
   state.counters["requests/s"] = benchmark::Counter(
       static_cast<double>(state.iterations() * kPages), benchmark::Counter::kIsRate);
-  state.counters["new_connections/query"] = figures.connectionsPerQuery;
+  state.counters["new_connections/query"] = connections.perQuery;
   state.counters["rows"] = controls.RowCount(names::kResultList);
 }
 BENCHMARK(BM_Query)
@@ -134,45 +134,25 @@ BENCHMARK(BM_BareFetch)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// The console output, and each run's time per iteration kept for the summary.
-class LatencyReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
-      const std::size_t at = name.find("source/");
-      if (at == std::string::npos) continue;
-      const int source = name[at + 7] - '0';
-      const double seconds =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      if (name.starts_with("query_https")) gFigures[source].querySeconds = seconds;
-      if (name.starts_with("bare_libcurl")) gFigures[source].bareSeconds = seconds;
-    }
-  }
-
-  static void PrintSummary() {
+void PrintSummary(const RunTable& runs) {
+  std::printf(
+      "\nFive-page query over loopback HTTPS against a bare libcurl fetch of the same pages:\n");
+  for (const auto& [source, f] : gConnections) {
+    const std::string suffix = "/five_pages/source/" + std::to_string(source) + "/real_time";
+    const auto query = runs.find("query_https" + suffix);
+    const auto bare = runs.find("bare_libcurl" + suffix);
+    if (query == runs.end() || bare == runs.end()) continue;
+    const double q = query->second.seconds * 1e3, b = bare->second.seconds * 1e3;
     std::printf(
-        "\nFive-page query over loopback HTTPS against a bare libcurl fetch of the same pages:\n");
-    for (const auto& [source, f] : gFigures) {
-      std::printf(
-          "  source %d: query %6.1f ms, bare fetch %6.1f ms, added %6.1f ms; connections: first "
-          "query %d, then %.2f per query\n",
-          source, f.querySeconds * 1e3, f.bareSeconds * 1e3, (f.querySeconds - f.bareSeconds) * 1e3,
-          f.firstQueryConnections, f.connectionsPerQuery);
-    }
+        "  source %d: query %6.1f ms, bare fetch %6.1f ms, added %6.1f ms; connections: first "
+        "query %d, then %.2f per query\n",
+        source, q, b, q - b, f.firstQuery, f.perQuery);
   }
-};
+}
 
 }  // namespace
 }  // namespace quenlit
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  quenlit::LatencyReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  quenlit::LatencyReporter::PrintSummary();
-  benchmark::Shutdown();
-  return 0;
+  return quenlit::RunBenchmarks(argc, argv, quenlit::PrintSummary);
 }

@@ -38,25 +38,29 @@ int SourceOf(const std::string& site) {
   return -1;
 }
 
-// Page number from the last "pn" key: absent or 0 is page 1, 10 page 2, ...
-int PageOf(const httplib::Request& request) {
+}  // namespace
+
+int SearchPageNumber(const httplib::Request& request) {
   const std::size_t count = request.get_param_value_count("pn");
   if (count == 0) return 1;
   return std::atoi(request.get_param_value("pn", count - 1).c_str()) / 10 + 1;
 }
 
-}  // namespace
+void PointSiteHosts(const std::function<std::string(int)>& host) {
+  SiteHosts& hosts = Hosts();
+  hosts.ExperienceSiteHost = host(0);
+  hosts.AnswersSiteHost = host(1);
+  hosts.EncyclopediaSiteHost = host(2);
+  hosts.LibrarySiteHost = host(3);
+  hosts.WebSearchHost = host(4);
+}
 
 FixtureSites::FixtureSites() : saved_(Hosts()) {
-  Hosts().ExperienceSiteHost = Host(0);
-  Hosts().AnswersSiteHost = Host(1);
-  Hosts().EncyclopediaSiteHost = Host(2);
-  Hosts().LibrarySiteHost = Host(3);
-  Hosts().WebSearchHost = Host(4);
+  PointSiteHosts([this](int source) { return Host(source); });
   server_.http().Get(R"(/(\w+)/(search|s))",
                      [this](const httplib::Request& request, httplib::Response& response) {
                        const int source = SourceOf(request.matches[1]);
-                       const int page = PageOf(request);
+                       const int page = SearchPageNumber(request);
                        {
                          std::unique_lock lock(mutex_);
                          released_.wait(lock, [this] { return !holding_; });

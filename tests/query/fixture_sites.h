@@ -12,6 +12,7 @@
 //   sites.SearchTargets();          // request targets of result pages, in order
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -22,6 +23,13 @@
 #include "support/loopback_server.h"
 
 namespace quenlit::test {
+
+// Page number of a result-page request, from its last "pn" key: absent or 0
+// is page 1, 10 page 2, ...
+int SearchPageNumber(const httplib::Request& request);
+
+// Points the hosts of the five sites in Hosts() at host(0) .. host(4).
+void PointSiteHosts(const std::function<std::string(int)>& host);
 
 class FixtureSites {
  public:

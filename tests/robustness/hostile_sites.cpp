@@ -1,36 +1,26 @@
 #include "robustness/hostile_sites.h"
 
+#include "fixture_sites.h"
+
 #include <cstdlib>
 
 namespace quenlit::test {
-namespace {
-
-int PageOf(const httplib::Request& request) {
-  const std::size_t count = request.get_param_value_count("pn");
-  if (count == 0) return 1;
-  return std::atoi(request.get_param_value("pn", count - 1).c_str()) / 10 + 1;
-}
-
-}  // namespace
 
 HostileSites::HostileSites() : saved_(Hosts()) {
-  Hosts().ExperienceSiteHost = Host(0);
-  Hosts().AnswersSiteHost = Host(1);
-  Hosts().EncyclopediaSiteHost = Host(2);
-  Hosts().LibrarySiteHost = Host(3);
-  Hosts().WebSearchHost = Host(4);
+  PointSiteHosts([this](int source) { return Host(source); });
   Hosts().SuggestHost = Host(0);
   AnswerResults();
-  server_.http().Get(R"(/s([0-4])/(search|s))", [this](const httplib::Request& request,
-                                                       httplib::Response& response) {
-    Responder responder;
-    {
-      std::lock_guard lock(mutex_);
-      responder = responder_;
-    }
-    const PageRequest page{std::atoi(request.matches[1].str().c_str()), PageOf(request), request};
-    responder(page, response);
-  });
+  server_.http().Get(R"(/s([0-4])/(search|s))",
+                     [this](const httplib::Request& request, httplib::Response& response) {
+                       Responder responder;
+                       {
+                         std::lock_guard lock(mutex_);
+                         responder = responder_;
+                       }
+                       const PageRequest page{std::atoi(request.matches[1].str().c_str()),
+                                              SearchPageNumber(request), request};
+                       responder(page, response);
+                     });
 }
 
 HostileSites::~HostileSites() {

@@ -1,0 +1,37 @@
+#include "bench/run_benchmarks.h"
+
+#include <benchmark/benchmark.h>
+
+namespace quenlit {
+namespace {
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      RunFigures& figures = table_[run.benchmark_name()];
+      figures.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const auto rate = run.counters.find("bytes_per_second");
+      if (rate != run.counters.end()) figures.bytesPerSecond = rate->second.value;
+    }
+  }
+  const RunTable& table() const { return table_; }
+
+ private:
+  RunTable table_;
+};
+
+}  // namespace
+
+int RunBenchmarks(int argc, char** argv, const std::function<void(const RunTable&)>& summary) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  summary(reporter.table());
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace quenlit

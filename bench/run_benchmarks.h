@@ -1,0 +1,22 @@
+#pragma once
+// The main of a benchmark program that prints a summary of its own after the
+// console's report of the runs.
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace quenlit {
+
+// What one run measured, per iteration, by benchmark name as printed.
+struct RunFigures {
+  double seconds = 0;         // real time (manual time where the run sets it)
+  double bytesPerSecond = 0;  // 0 when the run processes no bytes
+};
+using RunTable = std::map<std::string, RunFigures>;
+
+// Runs the benchmarks the command line selects with the console's report,
+// then `summary` over every run's figures. Returns the exit status.
+int RunBenchmarks(int argc, char** argv, const std::function<void(const RunTable&)>& summary);
+
+}  // namespace quenlit
