@@ -75,10 +75,11 @@ void BM_Engine(benchmark::State& state) {
     SelectSource(controls);
     ResultStore store;
     store.BeginQuery(TickCount());
+    std::string fetched = joined;  // as the worker holds the pages it fetched
     state.ResumeTiming();
 
     const RegexSubject page =
-        SendsUtf8(source) ? RegexSubject::FromUtf8(joined) : RegexSubject(joined);
+        SendsUtf8(source) ? RegexSubject::FromUtf8(std::move(fetched)) : RegexSubject(fetched);
     if (ExtractQuestions(controls, store, page) > 0) {
       ExtractAnswers(controls, store, page);
       MatchAddresses(controls, store, page);
@@ -89,11 +90,6 @@ void BM_Engine(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(joined.size()));
   state.counters["results"] = static_cast<double>(results);
 }
-BENCHMARK(BM_Engine)
-    ->Name("engine/five_pages/source")
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMillisecond);
-
 std::string JsonString(std::string_view utf8) {
   std::string out = "\"";
   for (char c : utf8) {
@@ -179,21 +175,29 @@ void BM_Peer(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(PageBytes(source)));
   state.counters["results"] = static_cast<double>(results);
 }
-BENCHMARK(BM_Peer)
-    ->Name("peer_python_re/five_pages/source")
-    ->DenseRange(0, 4)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// Each source's engine run right before its peer run: a ratio of two figures
+// taken minutes apart on a shared machine would say little.
+void RegisterPairs() {
+  for (int source = 0; source < kSourceCount; ++source) {
+    benchmark::RegisterBenchmark("engine/five_pages/source", BM_Engine)
+        ->Arg(source)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("peer_python_re/five_pages/source", BM_Peer)
+        ->Arg(source)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+}
 
 // Engine against peer throughput, from the runs' figures.
 void PrintRatios(const RunTable& runs) {
   std::printf("\nEngine against the peer (Python re), page text per second:\n");
   for (int source = 0; source < kSourceCount; ++source) {
     const std::string suffix = "/five_pages/source/" + std::to_string(source);
-    const auto engine = runs.find("engine" + suffix);
-    const auto peer = runs.find("peer_python_re" + suffix + "/manual_time");
-    if (engine == runs.end() || peer == runs.end() || peer->second.bytesPerSecond <= 0) continue;
-    const double e = engine->second.bytesPerSecond, p = peer->second.bytesPerSecond;
+    const RunFigures* engine = FindRun(runs, "engine" + suffix);
+    const RunFigures* peer = FindRun(runs, "peer_python_re" + suffix + "/manual_time");
+    if (!engine || !peer || peer->bytesPerSecond <= 0) continue;
+    const double e = engine->bytesPerSecond, p = peer->bytesPerSecond;
     std::printf("  source %d: engine %8.1f MB/s, peer %6.1f MB/s, ratio %6.1fx\n", source, e / 1e6,
                 p / 1e6, e / p);
   }
@@ -203,5 +207,6 @@ void PrintRatios(const RunTable& runs) {
 }  // namespace quenlit
 
 int main(int argc, char** argv) {
+  quenlit::RegisterPairs();
   return quenlit::RunBenchmarks(argc, argv, quenlit::PrintRatios);
 }

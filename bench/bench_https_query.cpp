@@ -139,10 +139,10 @@ void PrintSummary(const RunTable& runs) {
       "\nFive-page query over loopback HTTPS against a bare libcurl fetch of the same pages:\n");
   for (const auto& [source, f] : gConnections) {
     const std::string suffix = "/five_pages/source/" + std::to_string(source) + "/real_time";
-    const auto query = runs.find("query_https" + suffix);
-    const auto bare = runs.find("bare_libcurl" + suffix);
-    if (query == runs.end() || bare == runs.end()) continue;
-    const double q = query->second.seconds * 1e3, b = bare->second.seconds * 1e3;
+    const RunFigures* query = FindRun(runs, "query_https" + suffix);
+    const RunFigures* bare = FindRun(runs, "bare_libcurl" + suffix);
+    if (!query || !bare) continue;
+    const double q = query->seconds * 1e3, b = bare->seconds * 1e3;
     std::printf(
         "  source %d: query %6.1f ms, bare fetch %6.1f ms, added %6.1f ms; connections: first "
         "query %d, then %.2f per query\n",

@@ -24,6 +24,13 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+const RunFigures* FindRun(const RunTable& runs, const std::string& name) {
+  for (const std::string& key : {name + "_median", name}) {
+    if (const auto run = runs.find(key); run != runs.end()) return &run->second;
+  }
+  return nullptr;
+}
+
 int RunBenchmarks(int argc, char** argv, const std::function<void(const RunTable&)>& summary) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

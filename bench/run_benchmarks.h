@@ -15,6 +15,10 @@ struct RunFigures {
 };
 using RunTable = std::map<std::string, RunFigures>;
 
+// The figures of benchmark `name`: the median of its repetitions when it was
+// repeated; nullptr when it did not run.
+const RunFigures* FindRun(const RunTable& runs, const std::string& name);
+
 // Runs the benchmarks the command line selects with the console's report,
 // then `summary` over every run's figures. Returns the exit status.
 int RunBenchmarks(int argc, char** argv, const std::function<void(const RunTable&)>& summary);

@@ -48,7 +48,7 @@ std::optional<RegexSubject> FetchPages(Controls& controls, int pages, const std:
     // Once over the whole text: a character split across two pages' bodies
     // would not survive a conversion page by page. The conversion to code
     // page 936 and the one the stages' patterns need are one pass.
-    subject = SendsUtf8(source) ? RegexSubject::FromUtf8(joined) : RegexSubject(joined);
+    subject = SendsUtf8(source) ? RegexSubject::FromUtf8(std::move(joined)) : RegexSubject(joined);
   }
   return subject;
 }

@@ -9,9 +9,9 @@ RegexSubject::RegexSubject(std::string_view text) {
   prepared_ = std::move(prepared);
 }
 
-RegexSubject RegexSubject::FromUtf8(std::string_view utf8) {
+RegexSubject RegexSubject::FromUtf8(std::string utf8) {
   auto prepared = std::make_shared<Prepared>();
-  prepared->ok = prepared->map.BuildFromUtf8(utf8, prepared->text, prepared->utf8);
+  prepared->ok = prepared->map.BuildFromUtf8(std::move(utf8), prepared->text, prepared->utf8);
   return RegexSubject(std::move(prepared));
 }
 

@@ -25,8 +25,10 @@ class RegexSubject {
   // Copies and converts `text` (code page 936).
   explicit RegexSubject(std::string_view text = {});
 
-  // The subject of Utf8ToAnsi(`utf8`), made in one pass over `utf8`.
-  static RegexSubject FromUtf8(std::string_view utf8);
+  // The subject of Utf8ToAnsi(`utf8`), made in one pass over `utf8`, which
+  // the subject keeps as its UTF-8 copy when it can (move a text in that is
+  // no longer needed).
+  static RegexSubject FromUtf8(std::string utf8);
 
   std::string_view text() const { return prepared_->text; }
   // The text, shared with this subject.

@@ -31,17 +31,26 @@ bool Utf8OffsetMap::Build(std::string_view original, std::string& utf8) {
   return true;
 }
 
-bool Utf8OffsetMap::BuildFromUtf8(std::string_view source, Text& original, std::string& utf8) {
+bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::string& utf8) {
   if (source.size() > kMaxSize) return false;
   Reset();
-  // Code page 936 never takes more bytes than UTF-8 did; the copy takes as
-  // many, but for a character that decodes to a longer one: room is made then.
+  // Code page 936 never takes more bytes than UTF-8 did.
   original.resize(source.size());
-  utf8.resize(source.size());
   std::size_t textAt = 0;
+  // The copy is the source itself for as long as every character comes back
+  // from the code page as it came in (on most pages, to the end); from the
+  // first one that does not, it is written out: as many bytes as the source,
+  // but for a character that decodes to a longer one (room is made then).
+  bool copyIsSource = true;
   std::size_t copyAt = 0;
   const auto makeRoom = [&](std::size_t bytes) {
     if (copyAt + bytes > utf8.size()) utf8.resize(utf8.size() + utf8.size() / 2 + bytes);
+  };
+  const auto diverge = [&](std::size_t at) {
+    copyIsSource = false;
+    utf8.assign(source, 0, at);
+    utf8.resize(source.size() + 4);
+    copyAt = at;
   };
   const Cp936Table& table = Cp936Table::Get();
   const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
@@ -53,9 +62,11 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string_view source, Text& original, std::
   };
   for (std::size_t i = 0; i < source.size();) {
     const std::size_t run = AsciiRunLength(source.data() + i, source.size() - i);
-    makeRoom(run);
     std::memcpy(original.data() + textAt, source.data() + i, run);
-    std::memcpy(utf8.data() + copyAt, source.data() + i, run);
+    if (!copyIsSource) {
+      makeRoom(run);
+      std::memcpy(utf8.data() + copyAt, source.data() + i, run);
+    }
     textAt += run;
     copyAt += run;
     i += run;
@@ -66,8 +77,9 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string_view source, Text& original, std::
       if (textAt + 2 > original.size()) original.resize(textAt + 2);  // U+FFFD for a lone byte
       char* encoded = original.data() + textAt;
       const std::size_t length = EncodeCp936(table, cp, encoded);
-      makeRoom(4);
       if (static_cast<unsigned char>(encoded[0]) < 0x80) {
+        if (copyIsSource) diverge(start);
+        makeRoom(1);
         utf8[copyAt++] = encoded[0];
         ++textAt;
         continue;
@@ -79,8 +91,13 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string_view source, Text& original, std::
       DecodeCp936(table, reinterpret_cast<const unsigned char*>(encoded), length, unit);
       std::size_t utf8Length = i - start;
       if (unit == cp && cp != kReplacementChar) {
-        std::memcpy(utf8.data() + copyAt, source.data() + start, utf8Length);
+        if (!copyIsSource) {
+          makeRoom(utf8Length);
+          std::memcpy(utf8.data() + copyAt, source.data() + start, utf8Length);
+        }
       } else {
+        if (copyIsSource) diverge(start);
+        makeRoom(4);
         utf8Length = EncodeUtf8(unit, utf8.data() + copyAt);
       }
       Char(textAt, length, utf8Length);
@@ -91,7 +108,11 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string_view source, Text& original, std::
   }
   endRun();
   original.resize(textAt);
-  utf8.resize(copyAt);
+  if (copyIsSource) {
+    utf8 = std::move(source);
+  } else {
+    utf8.resize(copyAt);
+  }
   Add(textAt);
   return true;
 }

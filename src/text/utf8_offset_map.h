@@ -23,8 +23,9 @@ class Utf8OffsetMap {
 
   // The same from UTF-8 `source` in one pass: `original` becomes
   // Utf8ToAnsi(source), `utf8` its UTF-8 copy (AnsiToUtf8(original)), and the
-  // map the one Build(original, ...) makes.
-  bool BuildFromUtf8(std::string_view source, Text& original, std::string& utf8);
+  // map the one Build(original, ...) makes. When the copy would equal the
+  // source, the source itself becomes the copy.
+  bool BuildFromUtf8(std::string source, Text& original, std::string& utf8);
 
   // Precondition for both lookups: Build succeeded on the same `original`, and
   // the offset lies on a character boundary of its text (or at its end).
