@@ -1,7 +1,8 @@
 // The code page conversions and percent-encoding over arbitrary bytes: UTF-8
 // out is always valid (checked by the C library's own decoder), code page 936
-// text survives a round trip through UTF-8, the one-pass pattern subject of
-// UTF-8 equals the subject of its conversion, and percent-encoding decodes back.
+// text survives a round trip through UTF-8 (and RoundTripsThroughUtf8 knows
+// which bytes do), the one-pass pattern subject of UTF-8 equals the subject
+// of its conversion, and percent-encoding decodes back.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -58,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(ValidUtf8(utf8));
   const Text text = Utf8ToAnsi(bytes);
   Check(Utf8ToAnsi(AnsiToUtf8(text)) == text);
+  Check(RoundTripsThroughUtf8(bytes) == (Utf8ToAnsi(utf8) == bytes));
 
   // The one-pass subject of UTF-8 bytes is the subject of their conversion.
   const auto fused = RegexSubject::FromUtf8(bytes).prepared();

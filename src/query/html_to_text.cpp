@@ -116,6 +116,10 @@ class TextLayout {
     out_ += '\n';
     pendingBreak_ = pendingSpace_ = false;
   }
+  // The text laid out so far, as it is.
+  std::string Take() { return std::move(out_); }
+
+  // The UTF-8 text laid out, each U+00A0 shown as a space.
   std::string Finish() {
     // A non-breaking space shows as a space but never collapses.
     constexpr std::string_view kNbsp = "\xC2\xA0";
@@ -192,10 +196,11 @@ std::string_view FirstTags(std::string_view html) {
   return html;
 }
 
-// Whether the parser could show `utf8` otherwise than as it is: markup,
-// references, and the control characters it replaces.
-bool NeedsParser(std::string_view utf8) {
-  for (const char c : utf8) {
+// Whether the parser could show `text` (UTF-8, or code page 936 whose
+// second bytes are never ASCII below 0x40 nor 0x7F) otherwise than as it is:
+// markup, references, and the control characters it replaces.
+bool NeedsParser(std::string_view text) {
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '<' || c == '&' || byte == 0x7F ||
         (byte < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\r')) {
@@ -209,9 +214,15 @@ bool NeedsParser(std::string_view utf8) {
 
 Text HtmlToText(std::string_view html) {
   if (html.empty()) return {};
-  const std::string utf8 = AnsiToUtf8(FirstTags(html));
   TextLayout layout;
-  // Most cleaned titles and abstracts need no parser.
+  // Most cleaned titles and abstracts need no parser, and most of those not
+  // even the trip through UTF-8: the layout only ever acts on ASCII, which
+  // the code page's second bytes never are, and there is no U+00A0 to show.
+  if (!NeedsParser(html) && RoundTripsThroughUtf8(html)) {
+    layout.AddText(html);
+    return layout.Take();
+  }
+  const std::string utf8 = AnsiToUtf8(FirstTags(html));
   if (!NeedsParser(utf8)) {
     layout.AddText(utf8);
   } else {

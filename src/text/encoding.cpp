@@ -62,6 +62,23 @@ std::string AnsiToUtf8(std::string_view text) {
   return out;
 }
 
+bool RoundTripsThroughUtf8(std::string_view text) {
+  const Cp936Table& table = Cp936Table::Get();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t i = AsciiRunLength(text.data(), text.size()); i < text.size();) {
+    char16_t unit;
+    const std::size_t length = DecodeCp936(table, bytes + i, text.size() - i, unit);
+    char back[2];
+    if (unit == kReplacementChar || EncodeCp936(table, unit, back) != length ||
+        std::memcmp(back, bytes + i, length) != 0) {
+      return false;
+    }
+    i += length;
+    i += AsciiRunLength(text.data() + i, text.size() - i);
+  }
+  return true;
+}
+
 Text Utf8ToAnsi(std::string_view utf8) {
   const Cp936Table& table = Cp936Table::Get();
   // Every character takes at most as many bytes in code page 936 as in UTF-8.

@@ -26,6 +26,10 @@ Text UrlEncode(std::string_view text, bool keepUnreserved = false, bool toUtf8 =
 // `text` is converted; a zero byte is carried over like any ASCII byte.
 std::string AnsiToUtf8(std::string_view text);
 
+// Whether Utf8ToAnsi(AnsiToUtf8(text)) gives `text` back: every byte belongs
+// to a character of the code page.
+bool RoundTripsThroughUtf8(std::string_view text);
+
 // UTF-8 bytes to code page 936 text, all of them, as AnsiToUtf8. Each invalid
 // sequence (its longest valid-looking prefix) and each character the code page
 // lacks becomes one "?". Linear, with a fast path for ASCII runs.

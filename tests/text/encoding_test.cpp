@@ -148,6 +148,25 @@ TEST(Encoding, MixedRunsOfEveryLengthRoundTrip) {
   ASSERT_EQ(Utf8ToAnsi(utf8), ansi);
 }
 
+TEST(Encoding, RoundTripsThroughUtf8) {
+  const struct {
+    std::string text;
+    bool survives;
+  } rows[] = {
+      {"", true},
+      {"plain <b>ASCII</b>", true},
+      {"\xD6\xD0\xCE\xC4 \xA1\xA1\x80", true},  // characters, full-width space, euro
+      {"a\xFF", false},                         // no character
+      {"\xD6\xD0\x81", false},                  // a lead byte at the end
+      {"\x81\x30", false},                      // a lead byte before "0", no second byte
+      {"\xA1\x7F", false},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(RoundTripsThroughUtf8(row.text), row.survives) << Escaped(row.text);
+    EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(row.text)) == row.text, row.survives) << Escaped(row.text);
+  }
+}
+
 TEST(Encoding, WideConversions) {
   using namespace std::string_literals;
   struct Row {
