@@ -37,11 +37,7 @@ constexpr std::array<ReplacePair, 2> kStatusCleanup = {{{"<em>", ""}, {"</em>", 
 
 Text MultiReplace(std::string_view text, std::span<const ReplacePair> pairs) {
   Text result(text);
-  for (const ReplacePair& pair : pairs) {
-    // Most captured groups hold few of the pairs: skip the copy for those.
-    if (pair.from.empty() || Find(result, pair.from, 1, true) < 0) continue;
-    result = ReplaceAll(result, pair.from, pair.to, true);
-  }
+  for (const ReplacePair& pair : pairs) ReplaceAllIn(result, pair.from, pair.to, true);
   return result;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "text/char_codec.h"
 #include "text/iconv_handle.h"
 
 namespace quenlit {
@@ -48,6 +49,9 @@ Cp936Table::Cp936Table() {
     const long n = encoder.ConvertWhole(std::string_view(in, 2), out, sizeof out);
     if (n == 1) encode_[unit] = out[0];
     if (n == 2) encode_[unit] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
+    char16_t back = 0;
+    if (n == 1 || n == 2) DecodeCp936(*this, out, static_cast<std::size_t>(n), back);
+    if (back == unit) roundTrips_[unit / 64] |= std::uint64_t{1} << (unit % 64);
   }
 }
 

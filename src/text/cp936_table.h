@@ -28,6 +28,9 @@ class Cp936Table {
   // byte in the high half and a trail byte in the low half; 0 when unmapped.
   std::uint16_t Encode(char16_t unit) const { return encode_[unit]; }
 
+  // Whether `unit` (>= 0x80) has a code that decodes back to it.
+  bool RoundTrips(char16_t unit) const { return roundTrips_[unit / 64] >> (unit % 64) & 1; }
+
  private:
   static constexpr unsigned kFirstTrail = 0x40;
   static constexpr unsigned kTrails = 0xFF - kFirstTrail;  // 0x40..0xFE
@@ -36,6 +39,9 @@ class Cp936Table {
   char16_t single_[0x80] = {};
   char16_t pairs_[(0xFE - 0x81 + 1) * kTrails] = {};
   std::uint16_t encode_[0x10000] = {};
+  // One bit per unit, small enough to stay in the first-level cache while a
+  // page is converted.
+  std::uint64_t roundTrips_[0x10000 / 64] = {};
 };
 
 }  // namespace quenlit

@@ -68,11 +68,8 @@ bool RoundTripsThroughUtf8(std::string_view text) {
   for (std::size_t i = AsciiRunLength(text.data(), text.size()); i < text.size();) {
     char16_t unit;
     const std::size_t length = DecodeCp936(table, bytes + i, text.size() - i, unit);
-    char back[2];
-    if (unit == kReplacementChar || EncodeCp936(table, unit, back) != length ||
-        std::memcmp(back, bytes + i, length) != 0) {
-      return false;
-    }
+    const unsigned code = length == 2 ? bytes[i] << 8 | bytes[i + 1] : bytes[i];
+    if (unit == kReplacementChar || table.Encode(unit) != code) return false;
     i += length;
     i += AsciiRunLength(text.data() + i, text.size() - i);
   }

@@ -112,19 +112,41 @@ long Find(std::string_view text, std::string_view what, long start, bool ignoreC
   return at == std::string_view::npos ? -1 : static_cast<long>(at) + 1;
 }
 
-Text ReplaceAll(std::string_view text, std::string_view from, std::string_view to,
-                bool ignoreCase) {
-  if (from.empty()) return Text(text);
+namespace {
+
+// `text` with every occurrence that `finder` finds of `from` replaced, the
+// first of them at `first`.
+Text Replaced(std::string_view text, std::string_view from, std::string_view to, Finder& finder,
+              std::size_t first) {
   Text result;
   result.reserve(text.size());
-  Finder finder(text, from, ignoreCase);
   std::size_t copied = 0;
-  for (std::size_t at; (at = finder.Next(copied)) != std::string_view::npos;) {
+  for (std::size_t at = first; at != std::string_view::npos; at = finder.Next(copied)) {
     result.append(text, copied, at - copied).append(to);
     copied = at + from.size();
   }
   result.append(text, copied);
   return result;
+}
+
+}  // namespace
+
+Text ReplaceAll(std::string_view text, std::string_view from, std::string_view to,
+                bool ignoreCase) {
+  if (from.empty()) return Text(text);
+  Finder finder(text, from, ignoreCase);
+  const std::size_t first = finder.Next(0);
+  if (first == std::string_view::npos) return Text(text);
+  return Replaced(text, from, to, finder, first);
+}
+
+bool ReplaceAllIn(Text& text, std::string_view from, std::string_view to, bool ignoreCase) {
+  if (from.empty()) return false;
+  Finder finder(text, from, ignoreCase);
+  const std::size_t first = finder.Next(0);
+  if (first == std::string_view::npos) return false;
+  text = Replaced(text, from, to, finder, first);
+  return true;
 }
 
 Text Trim(std::string_view text) {

@@ -33,6 +33,10 @@ long Find(std::string_view text, std::string_view what, long start = 1, bool ign
 Text ReplaceAll(std::string_view text, std::string_view from, std::string_view to,
                 bool ignoreCase = false);
 
+// ReplaceAll on `text` itself; returns whether anything was found. When
+// nothing is, `text` is left untouched and nothing is copied.
+bool ReplaceAllIn(Text& text, std::string_view from, std::string_view to, bool ignoreCase = false);
+
 // Removes half-width spaces and full-width spaces (A1 A1) at both ends only.
 Text Trim(std::string_view text);
 

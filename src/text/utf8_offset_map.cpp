@@ -87,15 +87,16 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
       endRun();
       // The copy holds the character the code page text decodes to: for a
       // well-formed character that maps back to itself, the bytes that came in.
-      char16_t unit;
-      DecodeCp936(table, reinterpret_cast<const unsigned char*>(encoded), length, unit);
+      // (A character that the code page has is in the BMP.)
       std::size_t utf8Length = i - start;
-      if (unit == cp && cp != kReplacementChar) {
+      if (cp != kReplacementChar && table.RoundTrips(static_cast<char16_t>(cp))) {
         if (!copyIsSource) {
           makeRoom(utf8Length);
           std::memcpy(utf8.data() + copyAt, source.data() + start, utf8Length);
         }
       } else {
+        char16_t unit;
+        DecodeCp936(table, reinterpret_cast<const unsigned char*>(encoded), length, unit);
         if (copyIsSource) diverge(start);
         makeRoom(4);
         utf8Length = EncodeUtf8(unit, utf8.data() + copyAt);

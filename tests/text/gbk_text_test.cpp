@@ -109,6 +109,10 @@ TEST(GbkText, ReplaceAll) {
     EXPECT_EQ(ReplaceAll(row.text, row.from, row.to, row.ignoreCase), row.expected)
         << row.name << ": ReplaceAll(" << Escaped(row.text) << ", " << Escaped(row.from) << ", "
         << Escaped(row.to) << ")";
+    Text inPlace = row.text;
+    EXPECT_EQ(ReplaceAllIn(inPlace, row.from, row.to, row.ignoreCase), row.expected != row.text)
+        << row.name;
+    EXPECT_EQ(inPlace, row.expected) << row.name << ": ReplaceAllIn";
   }
 }
 
