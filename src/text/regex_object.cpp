@@ -107,6 +107,17 @@ struct RegexObject::State {
   }
 };
 
+namespace {
+
+// The calling thread's JIT stack, made on first use and kept to the thread's
+// end: making one maps memory, and unmapping it costs as much as a scan.
+pcre2_jit_stack* ThreadJitStack() {
+  thread_local const Pcre2JitStack stack(pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr));
+  return stack.get();
+}
+
+}  // namespace
+
 // Finds the matches of `code` in `subject` and stores their offsets.
 bool RegexObject::State::Run(const pcre2_code* code, bool global) {
   if (!prepared->ok) return false;
@@ -114,14 +125,14 @@ bool RegexObject::State::Run(const pcre2_code* code, bool global) {
   const Utf8OffsetMap& map = prepared->map;
   Pcre2MatchData data(pcre2_match_data_create_from_pattern(code, nullptr));
   Pcre2MatchContext context(pcre2_match_context_create(nullptr));
-  Pcre2JitStack stack(pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr));
+  pcre2_jit_stack* const stack = ThreadJitStack();
   if (!data || !context || !stack) return false;
   std::size_t jitSize = 0;
   pcre2_pattern_info(code, PCRE2_INFO_JITSIZE, &jitSize);
   pcre2_set_match_limit(context.get(), jitSize > 0 ? kMatchLimitJit : kMatchLimitInterpreter);
   pcre2_set_depth_limit(context.get(), kDepthLimit);
   pcre2_set_heap_limit(context.get(), kHeapLimitKib);
-  pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
+  pcre2_jit_stack_assign(context.get(), nullptr, stack);
 
   const auto deadline = std::chrono::steady_clock::now() + kScanBudget;
   const auto* text = reinterpret_cast<PCRE2_SPTR>(utf8.data());
