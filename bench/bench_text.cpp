@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "bench/run_benchmarks.h"
 #include "text/encoding.h"
 #include "text/regex_object.h"
 
@@ -109,4 +110,6 @@ BENCHMARK(BM_RegexScan)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace quenlit
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return quenlit::RunBenchmarks(argc, argv);
+}

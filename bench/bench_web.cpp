@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bench/run_benchmarks.h"
 #include "support/loopback_server.h"
 #include "web/com_fetch.h"
 #include "web/inet_fetch.h"
@@ -58,4 +59,6 @@ BENCHMARK(FivePagesOverHttps<ComFetchPage>)->Name("ComFetch/5x500kB/https")->Use
 }  // namespace
 }  // namespace quenlit
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return quenlit::RunBenchmarks(argc, argv);
+}

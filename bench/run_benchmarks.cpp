@@ -1,6 +1,7 @@
 #include "bench/run_benchmarks.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace quenlit {
 namespace {
@@ -32,11 +33,17 @@ const RunFigures* FindRun(const RunTable& runs, const std::string& name) {
 }
 
 int RunBenchmarks(int argc, char** argv, const std::function<void(const RunTable&)>& summary) {
+  // Page-sized buffers stay in the heap between iterations instead of going
+  // back to the system: on a virtual machine a fresh page can cost more than
+  // the work done in it, and that cost swung one scan's time tenfold with the
+  // heap state earlier runs left behind.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  summary(reporter.table());
+  if (summary) summary(reporter.table());
   benchmark::Shutdown();
   return 0;
 }

@@ -20,7 +20,8 @@ using RunTable = std::map<std::string, RunFigures>;
 const RunFigures* FindRun(const RunTable& runs, const std::string& name);
 
 // Runs the benchmarks the command line selects with the console's report,
-// then `summary` over every run's figures. Returns the exit status.
-int RunBenchmarks(int argc, char** argv, const std::function<void(const RunTable&)>& summary);
+// then `summary` (when given) over every run's figures. Returns the exit status.
+int RunBenchmarks(int argc, char** argv,
+                  const std::function<void(const RunTable&)>& summary = nullptr);
 
 }  // namespace quenlit
