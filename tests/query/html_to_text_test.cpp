@@ -25,7 +25,7 @@ TEST(HtmlToText, GivesTheTextABrowserShows) {
       {"<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>", "a b\nc"},
       {G("中<em>文</em> #6kw#0"), G("中文 #6kw#0")},
       {G("  中 \n\t文€  a "), G("中 文€ a")},  // no markup: laid out as it came
-      {"a\xFF  b\x81", "a? b?"},                      // bytes of no character
+      {"a\xFF  b\x81", "a? b?"},               // bytes of no character
       {"&#x1F600;x", "?x"},
       {"<div><span>a</div>b</span>", "a\nb"},
       {"a < b <", "a < b <"},
