@@ -14,21 +14,21 @@
 namespace quenlit {
 namespace {
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;
   bool takesValue;
 };
-constexpr std::array<OptionSpec, 8> kOptions = {{{"--source", true},
-                                                 {"--pages", true},
-                                                 {"--json", false},
-                                                 {"--resolve", false},
-                                                 {"--verbose", false},
-                                                 {"--suggest", false},
-                                                 {"--help", false},
-                                                 {"--version", false}}};
+constexpr std::array<KnownOption, 8> kOptions = {{{"--source", true},
+                                                  {"--pages", true},
+                                                  {"--json", false},
+                                                  {"--resolve", false},
+                                                  {"--verbose", false},
+                                                  {"--suggest", false},
+                                                  {"--help", false},
+                                                  {"--version", false}}};
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& option : kOptions) {
+const KnownOption* FindOption(std::string_view name) {
+  for (const KnownOption& option : kOptions) {
     if (option.name == name) return &option;
   }
   return nullptr;
@@ -106,7 +106,7 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
     }
     const std::size_t equals = arg.find('=');
     const std::string_view name = std::string_view(arg).substr(0, equals);
-    const OptionSpec* option = FindOption(name);
+    const KnownOption* option = FindOption(name);
     if (!option) {
       return UsageError{"unknown option " + Quoted(name) +
                         " (put -- before a KEYWORD that starts with -)"};

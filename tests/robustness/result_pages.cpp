@@ -15,20 +15,20 @@ constexpr std::array<const char*, 24> kWords = {
 
 class PageWriter {
  public:
-  explicit PageWriter(const ResultPageSpec& spec)
-      : spec_(spec), random_(static_cast<unsigned>(spec.source * 1000 + spec.page)) {}
+  explicit PageWriter(const ResultPageShape& shape)
+      : shape_(shape), random_(static_cast<unsigned>(shape.source * 1000 + shape.page)) {}
 
   std::string Write() {
     out_ = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>" +
            std::string(kPageKeyword) + "_" + Words(2) + "</title>\n";
-    const std::size_t head = spec_.size / 2;
+    const std::size_t head = shape_.size / 2;
     while (out_.size() < head) Filler();
     out_ += "</head>\n<body>\n<div id=\"wrapper\"><div id=\"content_left\">\n";
-    for (int k = 1; k <= spec_.results; ++k) Result(k);
+    for (int k = 1; k <= shape_.results; ++k) Result(k);
     out_ += "</div></div>\n";
-    while (out_.size() < spec_.size) Filler();
+    while (out_.size() < shape_.size) Filler();
     out_ += "<div id=\"foot\"><p>&copy;2024 " + Words(2) + "</p></div>\n</body></html>\n";
-    return spec_.source == 1 || spec_.source == 3 ? Utf8ToAnsi(out_) : out_;
+    return shape_.source == 1 || shape_.source == 3 ? Utf8ToAnsi(out_) : out_;
   }
 
  private:
@@ -43,7 +43,7 @@ class PageWriter {
   std::string Number() { return std::to_string(random_()); }
 
   std::string Title(int k) {
-    return ResultTitleWords(spec_.page, k) + " <em>" + kPageKeyword + "</em>" + Words(2);
+    return ResultTitleWords(shape_.page, k) + " <em>" + kPageKeyword + "</em>" + Words(2);
   }
 
   std::string Abstract() {
@@ -91,11 +91,11 @@ class PageWriter {
   }
 
   void Result(int k) {
-    const std::string& host = spec_.host;
+    const std::string& host = shape_.host;
     const std::string id = Number();
     const std::string title = Title(k);
     const std::string abstract = Abstract();
-    switch (spec_.source) {
+    switch (shape_.source) {
       case 0:
         out_ += "<dl class=\"search-result\"><dt><a href=\"/article/" + id +
                 ".html\" log=\"type:1000,pos:search_result,num:" + std::to_string(k) +
@@ -123,7 +123,7 @@ class PageWriter {
         out_ +=
             "<dl><dt class=\"logFirstClickTime mb6 clearfix\"><p class=\"fl\"><a href=\"https://" +
             host + "/view/" + id + ".html?from=search\" title=\"" +
-            ResultTitleWords(spec_.page, k) + "\" target=\"_blank\" class=\"log-xsend\">" + title +
+            ResultTitleWords(shape_.page, k) + "\" target=\"_blank\" class=\"log-xsend\">" + title +
             "</a></p></dt>\n<dd class=\"clearfix\"><div class=\"summary-box fl\"><p "
             "class=\"summary "
             "lh21\">" +
@@ -145,15 +145,15 @@ class PageWriter {
     }
   }
 
-  const ResultPageSpec& spec_;
+  const ResultPageShape& shape_;
   std::mt19937 random_;
   std::string out_;
 };
 
 }  // namespace
 
-std::string ResultPage(const ResultPageSpec& spec) {
-  return PageWriter(spec).Write();
+std::string ResultPage(const ResultPageShape& shape) {
+  return PageWriter(shape).Write();
 }
 
 std::string ResultTitleWords(int page, int k) {

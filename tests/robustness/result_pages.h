@@ -10,7 +10,7 @@
 
 namespace quenlit::test {
 
-struct ResultPageSpec {
+struct ResultPageShape {
   int source = 0;    // 0..4, the row of the source table
   std::string host;  // the sites' host as the source table has it ("127.0.0.1:PORT")
   int page = 1;      // 1-based page of the query; it changes the results' texts
@@ -19,7 +19,7 @@ struct ResultPageSpec {
 };
 
 // The page's bytes as sent.
-std::string ResultPage(const ResultPageSpec& spec);
+std::string ResultPage(const ResultPageShape& shape);
 
 // The plain UTF-8 words of the title of result `k` (1-based) on page `page`;
 // the page sets the keyword in it in <em> tags, after these words.
