@@ -1,0 +1,97 @@
+#include "query/query_outcome.h"
+
+#include <algorithm>
+#include <string>
+
+#include "query/system_texts.h"
+#include "text/encoding.h"
+
+namespace quenlit {
+namespace {
+
+Text A(std::string_view utf8) {
+  return Utf8ToAnsi(utf8);
+}
+
+// "站点要求安全验证（reason）"
+Text BlockedPhrase(const PageVerdict& verdict) {
+  return A("站点要求安全验证（") + verdict.reason + A("）");
+}
+
+// "无法连接到 host（reason）" for a failed transfer, "host 没有返回页面（HTTP 503）" for a refused
+// status.
+Text NotFetchedPhrase(const PageVerdict& verdict) {
+  if (verdict.transferFailed)
+    return A("无法连接到 ") + verdict.host + A("（") + verdict.reason + A("）");
+  return verdict.host + A(" 没有返回页面（") + verdict.reason + A("）");
+}
+
+Text PageNumbers(int first, int last) {
+  return first == last
+             ? A("第 ") + std::to_string(first) + A(" 页")
+             : A("第 ") + std::to_string(first) + A(" 至 ") + std::to_string(last) + A(" 页");
+}
+
+// One line per page missing from the query, and one for those never requested.
+std::vector<Text> MissingPages(std::span<const PageVerdict> verdicts, int pageCount) {
+  std::vector<Text> lines;
+  const int requested = static_cast<int>(verdicts.size());
+  for (int page = 1; page <= requested; ++page) {
+    const PageVerdict& verdict = verdicts[page - 1];
+    if (verdict.kind == PageVerdictKind::kFetched) continue;
+    lines.push_back(PageNumbers(page, page) + A("未取到：") +
+                    (verdict.kind == PageVerdictKind::kBlocked ? BlockedPhrase(verdict)
+                                                               : NotFetchedPhrase(verdict)));
+  }
+  if (pageCount > requested && requested > 0 && verdicts.back().kind == PageVerdictKind::kBlocked) {
+    lines.push_back(PageNumbers(requested + 1, pageCount) + A("未请求：站点已要求安全验证"));
+  }
+  return lines;
+}
+
+const PageVerdict* FirstOf(std::span<const PageVerdict> verdicts, PageVerdictKind kind) {
+  const auto it = std::find_if(verdicts.begin(), verdicts.end(),
+                               [kind](const PageVerdict& v) { return v.kind == kind; });
+  return it == verdicts.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+QueryOutcome DescribeOutcome(std::span<const PageVerdict> verdicts, int pageCount, bool rowsFound,
+                             std::size_t typicalEmptyPageBytes) {
+  QueryOutcome outcome;
+  if (rowsFound) {
+    outcome.notes = MissingPages(verdicts, pageCount);
+    return outcome;
+  }
+  if (const PageVerdict* blocked = FirstOf(verdicts, PageVerdictKind::kBlocked)) {
+    outcome.exitCode = kExitBlocked;
+    outcome.paneText = A("查询失败：") + BlockedPhrase(*blocked) + A("，请稍后再试");
+    outcome.notes = {A("站点 ") + blocked->host + A(" 要求安全验证（") + blocked->reason +
+                     A("），请稍后再试")};
+    return outcome;
+  }
+  const PageVerdict* fetched = FirstOf(verdicts, PageVerdictKind::kFetched);
+  if (!verdicts.empty() && fetched == nullptr) {
+    outcome.exitCode = kExitNotFetched;
+    outcome.paneText = A("查询失败：") + NotFetchedPhrase(verdicts.front());
+    outcome.notes = {A("没有取到任何页面：") + NotFetchedPhrase(verdicts.front())};
+    return outcome;
+  }
+  outcome.exitCode = kExitNothingFound;
+  outcome.paneText = Texts().queryFailed;
+  outcome.notes = MissingPages(verdicts, pageCount);
+  std::size_t largest = 0;
+  for (const PageVerdict& verdict : verdicts) {
+    if (verdict.kind == PageVerdictKind::kFetched) largest = std::max(largest, verdict.bodyBytes);
+  }
+  Text reason = A("取到的页面中没有找到结果，可以尝试更改搜索词");
+  if (largest > typicalEmptyPageBytes) {
+    reason += A("；但页面比通常的无结果页大（") + std::to_string(largest / 1024) +
+              A(" KB），站点的页面布局可能已改变");
+  }
+  outcome.notes.push_back(std::move(reason));
+  return outcome;
+}
+
+}  // namespace quenlit
