@@ -6,6 +6,7 @@
 #include <array>
 
 #include "text/ascii_search.h"
+#include "text/markup_tag.h"
 
 namespace quenlit {
 namespace {
@@ -29,10 +30,6 @@ bool IconvKnows(const std::string& name) {
   return true;
 }
 
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
-
 std::string_view Unquoted(std::string_view value) {
   value = TrimAsciiSpace(value);
   while (!value.empty() && (value.front() == '"' || value.front() == '\'')) value.remove_prefix(1);
@@ -53,54 +50,6 @@ std::string_view CharsetParameter(std::string_view value) {
     return rest.substr(0, end);
   }
   return {};
-}
-
-struct MetaTag {
-  std::string_view charset, httpEquiv, content;
-  bool hasCharset = false, hasContent = false;
-  std::size_t end = std::string_view::npos;  // offset just past ">"; npos: cut off
-};
-
-// The attributes of the tag whose name ends at `at` in `text`.
-MetaTag ReadMeta(std::string_view text, std::size_t at) {
-  MetaTag tag;
-  while (at < text.size()) {
-    while (at < text.size() && (IsSpace(text[at]) || text[at] == '/')) ++at;
-    if (at >= text.size()) break;
-    if (text[at] == '>') {
-      tag.end = at + 1;
-      break;
-    }
-    const std::size_t nameStart = at;
-    while (at < text.size() && !IsSpace(text[at]) && text[at] != '=' && text[at] != '>') ++at;
-    const std::string_view name = text.substr(nameStart, at - nameStart);
-    while (at < text.size() && IsSpace(text[at])) ++at;
-    std::string_view value;
-    if (at < text.size() && text[at] == '=') {
-      ++at;
-      while (at < text.size() && IsSpace(text[at])) ++at;
-      if (at < text.size() && (text[at] == '"' || text[at] == '\'')) {
-        const std::size_t close = text.find(text[at], at + 1);
-        if (close == std::string_view::npos) break;
-        value = text.substr(at + 1, close - at - 1);
-        at = close + 1;
-      } else {
-        const std::size_t valueStart = at;
-        while (at < text.size() && !IsSpace(text[at]) && text[at] != '>') ++at;
-        value = text.substr(valueStart, at - valueStart);
-      }
-    }
-    if (EqualsNoCase(name, "charset") && !tag.hasCharset) {
-      tag.charset = value;
-      tag.hasCharset = true;
-    } else if (EqualsNoCase(name, "http-equiv")) {
-      tag.httpEquiv = value;
-    } else if (EqualsNoCase(name, "content") && !tag.hasContent) {
-      tag.content = value;
-      tag.hasContent = true;
-    }
-  }
-  return tag;
 }
 
 }  // namespace
@@ -140,18 +89,12 @@ DeclaredCharset CharsetFromHeaders(std::string_view headerBlock) {
 
 DeclaredCharset CharsetFromMeta(std::string_view body) {
   const std::string_view head = body.substr(0, kMetaScanBytes);
-  std::size_t at = 0;
-  while ((at = FindNoCase(head, "<meta", at)) != std::string_view::npos) {
-    at += 5;
-    if (at >= head.size() || !(IsSpace(head[at]) || head[at] == '/')) continue;
-    const MetaTag tag = ReadMeta(head, at);
-    if (tag.end == std::string_view::npos) break;
-    at = tag.end;
+  for (MarkupTag tag = NextTag(head, "meta"); tag.Found(); tag = NextTag(head, "meta", tag.end)) {
     DeclaredCharset declared;
-    if (tag.hasCharset) {
-      declared = NormalizeCharset(tag.charset);
-    } else if (EqualsNoCase(Unquoted(tag.httpEquiv), "content-type") && tag.hasContent) {
-      declared = NormalizeCharset(CharsetParameter(tag.content));
+    if (const auto charset = tag.Attribute("charset")) {
+      declared = NormalizeCharset(*charset);
+    } else if (EqualsNoCase(Unquoted(tag.Attribute("http-equiv").value_or("")), "content-type")) {
+      declared = NormalizeCharset(CharsetParameter(tag.Attribute("content").value_or("")));
     }
     if (declared.family != CharsetFamily::kNone) return declared;
   }
