@@ -4,6 +4,7 @@
 #include <string>
 
 #include "text/ascii_search.h"
+#include "text/char_codec.h"
 #include "text/markup_tag.h"
 
 namespace quenlit {
@@ -43,24 +44,14 @@ void AppendCodePoint(Text& out, long cp) {
     out += static_cast<char>(cp);
     return;
   }
-  unsigned char utf8[4];
-  int n = 0;
-  if (cp < 0x800) {
-    utf8[n++] = static_cast<unsigned char>(0xC0 | (cp >> 6));
-  } else if (cp < 0x10000) {
-    utf8[n++] = static_cast<unsigned char>(0xE0 | (cp >> 12));
-    utf8[n++] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
-  } else {
-    utf8[n++] = static_cast<unsigned char>(0xF0 | (cp >> 18));
-    utf8[n++] = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
-    utf8[n++] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
-  }
-  utf8[n++] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+  char utf8[4];
+  const std::size_t n = EncodeUtf8(static_cast<char32_t>(cp), utf8);
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (int i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
     out += '%';
-    out += kHex[utf8[i] >> 4];
-    out += kHex[utf8[i] & 0xF];
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
   }
 }
 
