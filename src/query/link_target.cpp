@@ -103,7 +103,7 @@ std::optional<Text> ScriptString(std::string_view text, std::size_t at) {
 }
 
 std::size_t SkipSpaces(std::string_view text, std::size_t at) {
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  while (at < text.size() && IsAsciiSpace(text[at])) ++at;
   return at;
 }
 

@@ -44,10 +44,7 @@ std::string_view TitleOf(std::string_view body) {
   std::size_t at = 0;
   while ((at = FindNoCase(body, "<title", at)) != std::string_view::npos) {
     at += 6;
-    if (at < body.size() && (body[at] == '>' || body[at] == ' ' || body[at] == '\t' ||
-                             body[at] == '\r' || body[at] == '\n')) {
-      break;
-    }
+    if (at < body.size() && (body[at] == '>' || IsAsciiSpace(body[at]))) break;
   }
   if (at == std::string_view::npos) return {};
   const std::size_t open = body.find('>', at);
@@ -95,7 +92,7 @@ bool OnlyScript(std::string_view body) {
   std::size_t i = 0;
   while (i < body.size()) {
     if (body[i] != '<') {
-      if (!TrimAsciiSpace(body.substr(i, 1)).empty()) return false;
+      if (!IsAsciiSpace(body[i])) return false;
       ++i;
       continue;
     }
@@ -113,7 +110,7 @@ bool IsReloadOverHttp(std::string_view body) {
   if (body.size() > kTinyPageBytes || !OnlyScript(body)) return false;
   std::string compact;
   for (char c : body) {
-    if (!TrimAsciiSpace(std::string_view(&c, 1)).empty()) compact += c == '\'' ? '"' : c;
+    if (!IsAsciiSpace(c)) compact += c == '\'' ? '"' : c;
   }
   return compact.find(kReloadScript) != std::string::npos;
 }

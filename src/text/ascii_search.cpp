@@ -9,10 +9,6 @@ char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool IsAsciiSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 }  // namespace
 
 std::size_t FindNoCase(std::string_view haystack, std::string_view needle, std::size_t from) {
