@@ -8,6 +8,7 @@
 #include "platform/control_names.h"
 #include "platform/tick_count.h"
 #include "query/extraction.h"
+#include "query/keyword_in_address.h"
 #include "query/source_table.h"
 #include "query/system_texts.h"
 #include "text/encoding.h"
@@ -61,7 +62,7 @@ Text FetchText(const Text& address) {
 
 Text PageAddress(std::string_view searchAddress, std::string_view keyword, int source, int page) {
   Text address(searchAddress);
-  address += source == 0 ? UrlEncode(keyword, true, true) : Text(keyword);
+  address += source == 0 ? UrlEncode(keyword, true, true) : KeywordInAddress(keyword);
   if (page > 1) address += "&pn=" + std::to_string((page - 1) * 10);
   return address;
 }

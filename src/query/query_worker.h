@@ -18,7 +18,8 @@ Text FetchText(const Text& address);
 
 // The address of page `page` (1-based) of a search: `searchAddress`, the
 // keyword (for source 0 its UTF-8 percent-encoded with A-Z a-z 0-9 "-" "."
-// kept; as typed for the others), and "&pn=10" .. "&pn=40" from page 2 on.
+// kept; for the others as KeywordInAddress gives it), and "&pn=10" ..
+// "&pn=40" from page 2 on.
 Text PageAddress(std::string_view searchAddress, std::string_view keyword, int source, int page);
 
 // Runs a query against `controls` and `store`. Stops between steps once `stop`

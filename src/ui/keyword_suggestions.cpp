@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/control_names.h"
+#include "query/keyword_in_address.h"
 #include "text/encoding.h"
 #include "text/regex_object.h"
 #include "web/winhttp_fetch.h"
@@ -53,8 +54,8 @@ Text UnixTimeMillis(bool secondsOnly) {
 }
 
 Text SuggestionAddress(const Text& keyword, const Text& stamp, const SiteHosts& hosts) {
-  return "https://" + hosts.SuggestHost + "/" + hosts.SuggestPathSegment + "/su?wd=" + keyword +
-         "&prod=zhidao&_=" + stamp;
+  return "https://" + hosts.SuggestHost + "/" + hosts.SuggestPathSegment +
+         "/su?wd=" + KeywordInAddress(keyword) + "&prod=zhidao&_=" + stamp;
 }
 
 int ParseSuggestions(Controls& controls, const Text& reply) {

@@ -25,7 +25,7 @@ Text UnixTimeMillisAt(const LocalClock& time, bool secondsOnly = false);
 Text UnixTimeMillis(bool secondsOnly = false);
 
 // "https://" host "/" path segment "/su?wd=" keyword "&prod=zhidao&_=" stamp;
-// the keyword goes in as it is (code page 936, not percent-encoded).
+// the keyword as KeywordInAddress gives it (code page 936 characters as they are).
 Text SuggestionAddress(const Text& keyword, const Text& stamp, const SiteHosts& hosts = Hosts());
 
 // Puts the double-quoted strings of `reply` into "列表框1" in reply order,

@@ -6,6 +6,9 @@
 
 #include "gbk_literal.h"
 #include "query/extraction.h"
+#include "query/source_table.h"
+#include "support/loopback_server.h"
+#include "web/com_fetch.h"
 
 namespace quenlit {
 namespace {
@@ -19,12 +22,53 @@ TEST(PageAddress, KeywordFormsAndPageSuffixes) {
   } cases[] = {
       {0, 1, G("a_b-c.d 教程"), "S:a%5Fb-c.d%20%E6%95%99%E7%A8%8B"},
       {0, 2, "~*+&= ", "S:%7E%2A%2B%26%3D%20&pn=10"},
-      {1, 3, G("手机 & x"), G("S:手机 & x&pn=20")},
-      {2, 4, "   ", "S:   &pn=30"},
+      {0, 1, G("C#教程"), "S:C%23%E6%95%99%E7%A8%8B"},
+      {1, 3, G("手机 & x"), G("S:手机%20%26%20x&pn=20")},
+      {2, 4, "   ", "S:%20%20%20&pn=30"},
       {4, 5, "k", "S:k&pn=40"},
+      {1, 2, G("C#教程"), G("S:C%23教程&pn=10")},
+      {3, 5, "AT&T", "S:AT%26T&pn=40"},
+      {4, 1, G("C++ 教程"), G("S:C%2B%2B%20教程")},
+      {2, 1, "100%", "S:100%25"},
+      {3, 1, "a=b?c/d;e", "S:a%3Db%3Fc/d;e"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PageAddress("S:", c.keyword, c.source, c.page), c.address) << c.source << c.page;
+  }
+}
+
+// What the site receives: every keyword arrives whole as the one "wd" value,
+// the page suffix after it, on every source.
+TEST(PageAddress, TheSiteReadsTheWholeKeyword) {
+  test::LoopbackServer server;
+  server.http().Get("/s", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("ok", "text/html");
+  });
+  const struct {
+    const char* keyword;
+    const char* wire;  // after "wd="
+  } cases[] = {
+      {"C#教程", "C%23%E6%95%99%E7%A8%8B"},
+      {"AT&T", "AT%26T"},
+      {"C++ 教程", "C%2B%2B%20%E6%95%99%E7%A8%8B"},
+      {"100%", "100%25"},
+  };
+  for (const auto& c : cases) {
+    for (int source = 0; source < kSourceCount; ++source) {
+      SCOPED_TRACE(std::string(c.keyword) + " source " + std::to_string(source));
+      const Text address = PageAddress(server.url("/s?wd="), G(c.keyword), source, 2);
+      const std::size_t before = server.requests().size();
+      EXPECT_EQ(source == 0 ? FetchText(address) : BytesToText(ComFetch(address)), "ok");
+      ASSERT_EQ(server.requests().size(), before + 1);
+      const std::string target = server.requests().back().target;
+      if (source == 0) {
+        // Source 0 encodes every byte but A-Z a-z 0-9 "-" "." itself.
+        EXPECT_EQ(httplib::detail::decode_url(target, true),
+                  "/s?wd=" + std::string(c.keyword) + "&pn=10");
+      } else {
+        EXPECT_EQ(target, "/s?wd=" + std::string(c.wire) + "&pn=10");
+      }
+    }
   }
 }
 

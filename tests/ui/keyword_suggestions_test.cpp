@@ -53,9 +53,9 @@ TEST(UnixTimeMillisTest, NowIsTheClockShiftedToUtcPlusEight) {
   EXPECT_EQ(UnixTimeMillis(true).size(), 10u);
 }
 
-TEST(SuggestionAddressTest, JoinsTheFivePiecesWithTheKeywordAsItIs) {
+TEST(SuggestionAddressTest, JoinsTheFivePiecesWithTheKeywordAsOneValue) {
   EXPECT_EQ(SuggestionAddress(Gbk("手机 a&b"), "1714970096789"),
-            "https://sp0.baidu.com/5a1Fazu8AA54nxGko9WTAnF6hhy/su?wd=" + Gbk("手机 a&b") +
+            "https://sp0.baidu.com/5a1Fazu8AA54nxGko9WTAnF6hhy/su?wd=" + Gbk("手机%20a%26b") +
                 "&prod=zhidao&_=1714970096789");
 }
 
@@ -160,6 +160,30 @@ TEST_F(SuggestionFetchTest, ShowsTheListForMoreThanOneQuotedString) {
   const std::string target = server_.requests()[0].target;
   EXPECT_EQ(target.rfind("/seg/su?wd=", 0), 0u) << target;
   EXPECT_NE(target.find("&prod=zhidao&_="), std::string::npos) << target;
+}
+
+TEST_F(SuggestionFetchTest, TheServiceReadsTheWholeKeywordAndTheStamp) {
+  const struct {
+    const char* keyword;
+    const char* wire;
+  } cases[] = {
+      {"C#教程", "C%23%E6%95%99%E7%A8%8B"},
+      {"AT&T", "AT%26T"},
+      {"C++ 教程", "C%2B%2B%20%E6%95%99%E7%A8%8B"},
+      {"100%", "100%25"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    controls.SetText(names::kKeywordBox, Gbk(c.keyword));
+    const std::size_t before = server_.requests().size();
+    FetchSuggestions(controls);
+    ASSERT_EQ(server_.requests().size(), before + 1);
+    const std::string target = server_.requests().back().target;
+    const std::string head = "/seg/su?wd=" + std::string(c.wire) + "&prod=zhidao&_=";
+    ASSERT_EQ(target.substr(0, head.size()), head);
+    EXPECT_EQ(target.size(), head.size() + 13);
+    EXPECT_EQ(target.find_first_not_of("0123456789", head.size()), std::string::npos);
+  }
 }
 
 TEST_F(SuggestionFetchTest, HidesTheListForOneQuotedString) {
