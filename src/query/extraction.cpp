@@ -1,10 +1,10 @@
 #include "query/extraction.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/control_names.h"
 #include "platform/tick_count.h"
+#include "query/decimal_text.h"
 #include "query/detail_view.h"
 #include "query/html_to_text.h"
 #include "query/multi_replace.h"
@@ -146,9 +146,7 @@ int MatchAddresses(Controls& controls, ResultStore& store, const RegexSubject& p
 Text ElapsedText(std::uint32_t startTick, std::uint32_t nowTick) {
   // Unsigned difference: right across the counter's wrap.
   const double seconds = static_cast<std::uint32_t>(nowTick - startTick) / 1000.0;
-  char number[32];
-  std::snprintf(number, sizeof number, "%.13g", seconds);
-  return Texts().elapsedPrefix + number + Texts().elapsedSuffix;
+  return Texts().elapsedPrefix + DecimalText(seconds) + Texts().elapsedSuffix;
 }
 
 }  // namespace quenlit

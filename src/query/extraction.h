@@ -27,8 +27,8 @@ int ExtractAnswers(Controls& controls, ResultStore& store, const RegexSubject& p
 // Returns the number of matches; 0 after a reported failure.
 int MatchAddresses(Controls& controls, ResultStore& store, const RegexSubject& page);
 
-// "处理耗时：" + the seconds from `startTick` to `nowTick` (as "%.13g" writes
-// them) + "秒".
+// "处理耗时：" + the seconds from `startTick` to `nowTick` (as DecimalText
+// writes them, under any locale) + "秒".
 Text ElapsedText(std::uint32_t startTick, std::uint32_t nowTick);
 
 }  // namespace quenlit

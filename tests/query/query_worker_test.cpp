@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "gbk_literal.h"
+#include "query/decimal_text.h"
 #include "query/extraction.h"
 #include "query/source_table.h"
+#include "support/decimal_comma_locale.h"
 #include "support/loopback_server.h"
 #include "web/com_fetch.h"
 
@@ -84,6 +88,28 @@ TEST(ElapsedText, SecondsAsPrintfWritesThemUnderPoint13g) {
       {0xFFFFFF00u, 0x100u, "处理耗时：0.512秒"},  // across the counter's wrap
   };
   for (const auto& c : cases) EXPECT_EQ(ElapsedText(c.start, c.now), G(c.text)) << c.text;
+}
+
+// Byte for byte what "%.13g" writes in the C locale, over the shapes it can
+// take: integral, fixed, exponent either way, rounding at the 13th digit.
+TEST(DecimalText, AsPoint13gInTheCLocale) {
+  const double values[] = {0.0,      3.0,         2.5,       0.438,
+                           1234.567, 4294967.295, 0.0001,    0.00001,
+                           1e15,     1e12,        1e13,      123456789012345.0,
+                           -0.5,     1.0 / 3.0,   2.0 / 3.0, 9.99999999999951,
+                           1e-300,   1.7e308};
+  for (const double value : values) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.13g", value);
+    EXPECT_EQ(DecimalText(value), expected);
+  }
+}
+
+TEST(ElapsedText, APointUnderADecimalCommaLocale) {
+  test::DecimalCommaLocale locale;
+  ASSERT_TRUE(locale.active()) << locale.error();
+  EXPECT_EQ(ElapsedText(0, 2500), G("处理耗时：2.5秒"));
+  EXPECT_EQ(ElapsedText(0, 438), G("处理耗时：0.438秒"));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <QTextBlock>
 #include <QTreeWidget>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/control_names.h"
+#include "support/decimal_comma_locale.h"
 #include "text/encoding.h"
 #include "ui/window_fixture.h"
 
@@ -125,6 +127,18 @@ TEST_F(WindowQueryTest, AQueryFillsTheListAndThePanesAndADoubleClickShowsAnother
   // Saved beside the test program, in the build directory.
   const QString screenshot = QCoreApplication::applicationDirPath() + "/window_after_query.png";
   EXPECT_TRUE(window_->grab().save(screenshot)) << screenshot.toStdString();
+}
+
+// Qt's start-up adopts the environment's number format; the elapsed time keeps its point.
+TEST_F(WindowQueryTest, TheElapsedTimeHasAPointUnderADecimalCommaLocale) {
+  test::DecimalCommaLocale locale;
+  ASSERT_TRUE(locale.active()) << locale.error();
+  PickAnswersSource();
+  TypeChinese(C().keywordBox, "手机");
+  QTest::mouseClick(C().queryButton, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Engine().QueryRunning(); }, 10000));
+  const std::string elapsed = AnsiToUtf8(Pane(1));
+  EXPECT_TRUE(std::regex_match(elapsed, std::regex("处理耗时：[0-9]+(\\.[0-9]+)?秒"))) << elapsed;
 }
 
 TEST_F(WindowQueryTest, EnterInTheKeywordBoxStartsAQueryAndClosingCancelsIt) {
