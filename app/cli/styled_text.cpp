@@ -55,10 +55,13 @@ StyledText ColourMarkedText(std::string_view text) {
   bool emphasis = false;
   std::size_t start = 0;
   for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
-    if (utf8[i] != '#' || (utf8[i + 1] != '6' && utf8[i + 1] != '0')) continue;
+    if (utf8[i] != '#') continue;
+    const char next = utf8[i + 1];
+    if (next != '6' && next != '0' && next != '#') continue;
+    // "##" is the text's own "#": the first of the two is dropped.
     AppendSpan(styled, std::string_view(utf8).substr(start, i - start), emphasis);
-    emphasis = utf8[i + 1] == '6';
-    start = i + 2;
+    if (next != '#') emphasis = next == '6';
+    start = next == '#' ? i + 1 : i + 2;
     ++i;
   }
   AppendSpan(styled, std::string_view(utf8).substr(start), emphasis);

@@ -26,7 +26,7 @@ std::string PrintableText(std::string_view utf8);
 StyledText PlainText(std::string_view text);
 
 // Colour-marked code page 936 text: "#6" starts the emphasis, "#0" ends it;
-// both marks are dropped, any other "#" is kept as it is.
+// both marks are dropped, "##" shows as "#", any other "#" is kept as it is.
 StyledText ColourMarkedText(std::string_view text);
 
 int DisplayWidth(const StyledText& text);

@@ -66,10 +66,10 @@ void AddWebSearchResult(Controls& controls, ResultStore& store, const RegexObjec
   const int row = controls.InsertRow(names::kResultList);
   const std::string_view title = regex.SubMatchView(i, 2);
   controls.SetCell(names::kResultList, row, 0, HtmlToText(SpaceCleanup(ListMarks(title))));
-  store.AppendQuestion(HtmlToText(SpaceCleanup(DetailMarks(title))));
+  store.AppendQuestion(HtmlToText(SpaceCleanup(WebDetailMarks(title))));
   const std::string_view abstract = regex.SubMatchView(i, 1);
   controls.SetCell(names::kResultList, row, 1, HtmlToText(AbstractCleanup(ListMarks(abstract))));
-  store.AppendAnswer(HtmlToText(AbstractCleanup(DetailMarks(abstract))));
+  store.AppendAnswer(HtmlToText(AbstractCleanup(WebDetailMarks(abstract))));
   store.AppendAddress(Text(regex.SubMatchView(i, 3)));
 }
 

@@ -9,7 +9,9 @@ namespace {
 
 // The sets whose pairs name code page 936 texts, built once.
 struct MarkSets {
-  std::array<ReplacePair, 5> list, detail, answerList;
+  std::array<ReplacePair, 5> list, answerList;
+  std::array<ReplacePair, 6> detail;
+  std::array<ReplacePair, 10> webDetail;
 };
 
 const MarkSets& Marks() {
@@ -22,8 +24,28 @@ const MarkSets& Marks() {
                                          {"&ldquo;", t.leftQuote},
                                          {"&rdquo;", t.rightQuote}}};
     };
-    return MarkSets{withEmphasis("[", "]"), withEmphasis("#6", "#0"),
-                    withEmphasis(t.leftCornerBracket, t.rightCornerBracket)};
+    // The text's own "#" doubled before the marks go in, so that it shows as
+    // itself; "&#47;" first, as its "#" is no text.
+    const std::array<ReplacePair, 6> detail = {{{"&#47;", "/"},
+                                                {"#", "##"},
+                                                {"<em>", "#6"},
+                                                {"</em>", "#0"},
+                                                {"&ldquo;", t.leftQuote},
+                                                {"&rdquo;", t.rightQuote}}};
+    // As above for text that HtmlToText decodes next: character references
+    // kept whole for it, those that stand for "#" doubled already.
+    const std::array<ReplacePair, 10> webDetail = {{{"&#47;", "/"},
+                                                    {"&#35;", "&num;"},
+                                                    {"&#x23;", "&num;"},
+                                                    {"#", "##"},
+                                                    {"&##", "&#"},
+                                                    {"&num;", "##"},
+                                                    {"<em>", "#6"},
+                                                    {"</em>", "#0"},
+                                                    {"&ldquo;", t.leftQuote},
+                                                    {"&rdquo;", t.rightQuote}}};
+    return MarkSets{withEmphasis("[", "]"), withEmphasis(t.leftCornerBracket, t.rightCornerBracket),
+                    detail, webDetail};
   }();
   return sets;
 }
@@ -46,6 +68,9 @@ Text ListMarks(std::string_view text) {
 }
 Text DetailMarks(std::string_view text) {
   return MultiReplace(text, Marks().detail);
+}
+Text WebDetailMarks(std::string_view html) {
+  return MultiReplace(html, Marks().webDetail);
 }
 Text AnswerListMarks(std::string_view text) {
   return MultiReplace(text, Marks().answerList);

@@ -1,5 +1,5 @@
 #pragma once
-// Text replacement in sets of pairs, and the six fixed sets that clean the
+// Text replacement in sets of pairs, and the fixed sets that clean the
 // captured groups of result pages.
 
 #include <span>
@@ -21,8 +21,13 @@ Text MultiReplace(std::string_view text, std::span<const ReplacePair> pairs);
 
 // Emphasis as "[" and "]" for list cells of titles.
 Text ListMarks(std::string_view text);
-// Emphasis as the colour marks "#6" and "#0" for the detail panes.
+// Emphasis as the colour marks "#6" and "#0" for the detail panes, every "#"
+// of the text itself doubled ("##", a literal "#" to ColouredRtf).
 Text DetailMarks(std::string_view text);
+// DetailMarks for markup that HtmlToText reads next: character references
+// stay for it to decode, except those of "#" ("&#35;", "&#x23;", "&num;"),
+// which become "##".
+Text WebDetailMarks(std::string_view html);
 // Emphasis as "『" and "』" for list cells of abstracts.
 Text AnswerListMarks(std::string_view text);
 // "&nbsp;" as a space.

@@ -21,9 +21,12 @@ static_assert(kRtfHeader.size() == 461);
 
 // The document for `colourMarked`: the header, then for each piece after a
 // "#" (the text before the first "#" is not shown) "\cf", the piece's first
-// byte, a space and the rest of the piece, then "}". "\", "{" and "}" are
-// written with a backslash in front; a two-byte character goes in whole and
-// unchanged, even when its second byte looks like one of them.
+// byte, a space and the rest of the piece, then "}". "##" is a literal "#" in
+// the current colour, never a mark. "\", "{" and "}" are written with a
+// backslash in front; a two-byte character goes in whole and unchanged, even
+// when its second byte looks like one of them; every other byte above 0x7F (a
+// lead byte alone, or the half of a character a mark split) as \'hh, so
+// braces always balance.
 Text ColouredRtf(std::string_view colourMarked);
 
 // Replaces the content of `richTextBox` with ColouredRtf(text): first with

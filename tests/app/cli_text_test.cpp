@@ -65,6 +65,8 @@ TEST(ColourMarkedText, MarksStartAndEndEmphasis) {
   EXPECT_EQ(marked("选#6手机#0套#6壳"), "选[手机]套[壳]");
   EXPECT_EQ(marked("C# 教程 #1 #"), "C# 教程 #1 #");
   EXPECT_EQ(marked("#0#6#0"), "");
+  // The site's own "#", doubled in the store.
+  EXPECT_EQ(marked("#6C###0 与 ##号 ##0 ##6##"), "[C#] 与 #号 #0 #6#");
   EXPECT_EQ(Marked(PlainText(Utf8ToAnsi("#6x"))), "#6x");
   // Code page 936 bytes that are no character come out as U+FFFD.
   EXPECT_EQ(Marked(ColourMarkedText("a\xFF")), "a\xEF\xBF\xBD");

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "query/extraction.h"
 #include "query/rich_text.h"
+#include "query/source_table.h"
 #include "support/tcp_listener.h"
 
 namespace quenlit {
@@ -32,6 +34,39 @@ TEST_F(DetailViewTest, DoubleClickShowsTheRowAndRemembersIt) {
   engine_.OnViewOriginalClicked();
   EXPECT_EQ(controls_.OpenedAddresses(),
             std::vector<Text>{"https://" + sites_.Host(0) + "/article/f00d4a12c3.html"});
+}
+
+// A "#" of the site's own shows as "#" in the panes, whichever way a source
+// writes it, while the site's emphasis still colours.
+TEST(DetailPanes, ShowTheSitesHashAsItIs) {
+  const struct {
+    int source;
+    const char* page;  // UTF-8
+  } cases[] = {
+      {1, "<q>C# 与 <em>手机</em></q><a>#号 <em>C#</em></a><u>http://h/1</u>"},
+      {4, "<q>#号 <em>C#</em>|C&#35; 与 <em>手机</em>|http://h/1</q><a>-</a><u>-</u>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    MemoryControls controls;
+    SetOpeningState(controls);
+    controls.SetCurrentIndex(names::kSourceCombo, c.source);
+    controls.SetText(names::kQuestionPatternBox, c.source == kWebSearchSource
+                                                     ? "<q>(.*?)\\|(.*?)\\|(.*?)</q>"
+                                                     : "<q>(.*?)</q>");
+    controls.SetText(names::kAnswerPatternBox, "<a>(.*?)</a>");
+    controls.SetText(names::kAddressPatternBox, "<u>(.*?)</u>");
+    ResultStore store;
+    store.BeginQuery(0);
+    const RegexSubject page(G(c.page));
+    ASSERT_EQ(ExtractQuestions(controls, store, page), 1);
+    ASSERT_EQ(ExtractAnswers(controls, store, page), 1);
+    ASSERT_EQ(MatchAddresses(controls, store, page), 1);  // shows the first row
+    EXPECT_EQ(controls.RichText(names::kQuestionPane),
+              Text(kRtfHeader) + "\\cf0 C# " + G("与 ") + "\\cf6 " + G("手机") + "\\cf0 }");
+    EXPECT_EQ(controls.RichText(names::kAnswerPane),
+              Text(kRtfHeader) + "\\cf0 #" + G("号 ") + "\\cf6 C#\\cf0 }");
+  }
 }
 
 TEST_F(DetailViewTest, NoCurrentRowShowsEmptyPanesAndOpensNothing) {

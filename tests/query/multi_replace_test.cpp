@@ -28,7 +28,7 @@ TEST(MultiReplace, AppliesPairsInOrderIgnoringCaseAndSteppingOverTwoByteCharacte
   EXPECT_EQ(MultiReplace("", chain), "");
 }
 
-TEST(MultiReplace, TheSixSets) {
+TEST(MultiReplace, TheSets) {
   const struct {
     Text (*set)(std::string_view);
     Text in, out;
@@ -36,6 +36,9 @@ TEST(MultiReplace, TheSixSets) {
       {ListMarks, G("<em>手机</em>&nbsp;套"), G("[手机]&nbsp;套")},
       {ListMarks, "<EM>a</Em> &#47; &LDQUO;q&rdquo;", G("[a] / “q”")},
       {DetailMarks, "x<em>kw</em>y<eM>z</EM>", "x#6kw#0y#6z#0"},
+      {DetailMarks, G("<em>C#</em> 与 #号 &#47; #0 &#39;"), G("#6C###0 与 ##号 / ##0 &##39;")},
+      {WebDetailMarks, G("<em>C#</em> #号 &#47; &#39; &#35;&#X23;&NUM; #0"),
+       G("#6C###0 ##号 / &#39; ###### ##0")},
       {AnswerListMarks, "<em>kw</em>&#47;", G("『kw』/")},
       {SpaceCleanup, "a&nbsp;&NBSP;b<em>", "a  b<em>"},
       {AbstractCleanup,

@@ -70,6 +70,7 @@ TEST(RtfReaderTest, ReadsTheColouredTextTheDetailPanesGet) {
       {"#0问题：", {{"问题：", {}}}},
       // Braces and backslashes, also as the second byte of a two-byte character.
       {"#0a{b}c\\d #6誠{調}亄乗#0\\", {{"a{b}c\\d ", {}}, {"誠{調}亄乗", kRed}, {"\\", {}}}},
+      {"#0C##语言{x}#6C##", {{"C#语言{x}", {}}, {"C#", kRed}}},  // "##": a literal "#"
       {"#2green#9lime#1white",
        {{"green", QColor(0, 181, 46)},
         {"lime", QColor(128, 255, 0)},
@@ -82,6 +83,25 @@ TEST(RtfReaderTest, ReadsTheColouredTextTheDetailPanesGet) {
     std::vector<ColourRun> expected = c.runs;
     std::erase_if(expected, [](const ColourRun& run) { return run.text.empty(); });
     EXPECT_EQ(runs, expected);
+  }
+}
+
+// Halves of characters (cut by a mark, or a lead byte at the end) show as one
+// replacement each and take neither the text after them nor the closing brace.
+TEST(RtfReaderTest, ABrokenCharacterSpoilsNothingAfterIt) {
+  const struct {
+    Text marked;
+    const char* text;  // UTF-8
+  } cases[] = {
+      {Utf8ToAnsi("#0标题") + "\xD3", "标题\uFFFD"},
+      {Utf8ToAnsi("#0标题") + "\xD3" + "#6", "标题\uFFFD"},
+      {Utf8ToAnsi("#0C#语言{x}"), "C\uFFFD \uFFFD言{x}"},
+      {Utf8ToAnsi("#0…#语}尾巴"), "…\uFFFD \uFFFD}尾巴"},
+  };
+  for (const auto& c : cases) {
+    const std::string rtf = ColouredRtf(c.marked);
+    EXPECT_EQ(PlainText(rtf), c.text) << rtf;
+    EXPECT_EQ(PlainText(rtf + "after the end"), c.text) << rtf;
   }
 }
 
