@@ -4,6 +4,7 @@
 
 #include "platform/control_names.h"
 #include "platform/tick_count.h"
+#include "query/answer_cell.h"
 #include "query/decimal_text.h"
 #include "query/detail_view.h"
 #include "query/html_to_text.h"
@@ -110,7 +111,9 @@ int ExtractAnswers(Controls& controls, ResultStore& store, const RegexSubject& p
   for (int i = 1; i <= n; ++i) {
     const std::string_view group = regex.SubMatchView(i, 1);
     if (i - 1 < rows) {
-      controls.SetCell(names::kResultList, i - 1, 1, SpaceCleanup(AnswerListMarks(group)));
+      controls.SetCell(
+          names::kResultList, i - 1, 1,
+          AnswerCell(group, controls.CurrentIndex(names::kSourceCombo) == kWebSearchSource));
     }
     if (controls.CurrentIndex(names::kSourceCombo) == kWebSearchSource) break;
     store.AppendAnswer(SpaceCleanup(DetailMarks(group)));

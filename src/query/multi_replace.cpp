@@ -51,8 +51,8 @@ const MarkSets& Marks() {
 }
 
 constexpr std::array<ReplacePair, 1> kSpaceCleanup = {{{"&nbsp;", " "}}};
-constexpr std::array<ReplacePair, 3> kAbstractCleanup = {
-    {{"&nbsp;", " "}, {R"(<span class=" newTimeFactor_before_abs m">)", ""}, {"</span>", ""}}};
+// Its class list and spacing vary from page to page.
+constexpr std::string_view kDateSpanClass = "newTimeFactor_before_abs";
 constexpr std::array<ReplacePair, 2> kStatusCleanup = {{{"<em>", ""}, {"</em>", ""}}};
 
 }  // namespace
@@ -79,7 +79,23 @@ Text SpaceCleanup(std::string_view text) {
   return MultiReplace(text, kSpaceCleanup);
 }
 Text AbstractCleanup(std::string_view text) {
-  return MultiReplace(text, kAbstractCleanup);
+  Text result = MultiReplace(text, kSpaceCleanup);
+  // Every "<span ...>" tag that names the date span's class goes.
+  for (long at = Find(result, "<span", 1, true); at > 0; at = Find(result, "<span", at, true)) {
+    const std::size_t start = static_cast<std::size_t>(at - 1);
+    const std::size_t end = result.find('>', start);
+    if (end == Text::npos) break;
+    const std::string_view tag = std::string_view(result).substr(start, end + 1 - start);
+    const char after = tag[5];
+    if ((after == ' ' || after == '\t' || after == '\n' || after == '\r' || after == '\f') &&
+        Find(tag, kDateSpanClass, 1, true) > 0) {
+      result.erase(start, tag.size());
+    } else {
+      at += 5;
+    }
+  }
+  ReplaceAllIn(result, "</span>", "", true);
+  return result;
 }
 Text StatusCleanup(std::string_view text) {
   return MultiReplace(text, kStatusCleanup);

@@ -32,7 +32,9 @@ Text WebDetailMarks(std::string_view html);
 Text AnswerListMarks(std::string_view text);
 // "&nbsp;" as a space.
 Text SpaceCleanup(std::string_view text);
-// "&nbsp;" as a space, the web search's date span removed.
+// "&nbsp;" as a space, the web search's date span removed: every "</span>"
+// and every "<span ...>" tag whose text names its class
+// "newTimeFactor_before_abs", whatever else the tag holds.
 Text AbstractCleanup(std::string_view text);
 // Emphasis tags removed, for progress texts.
 Text StatusCleanup(std::string_view text);

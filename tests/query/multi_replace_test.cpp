@@ -44,6 +44,11 @@ TEST(MultiReplace, TheSets) {
       {AbstractCleanup,
        R"(<span class=" newTimeFactor_before_abs m">2020-1-1&nbsp;</span>-&nbsp;abc)",
        "2020-1-1 - abc"},
+      {AbstractCleanup,
+       R"(<span class="c-color-gray2 newTimeFactor_before_abs  m" >1</span>)"
+       R"(<SPAN data-x="y"
+ class='newTimeFactor_before_abs'>2</Span><span class="keep">3</span><spanx newTimeFactor_before_abs>)",
+       R"(12<span class="keep">3<spanx newTimeFactor_before_abs>)"},
       {StatusCleanup, G("<em>手机</em>&nbsp;<EM>套</em>"), G("手机&nbsp;套")},
   };
   for (const auto& c : cases) EXPECT_EQ(c.set(c.in), c.out) << c.in;

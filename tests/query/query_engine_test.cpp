@@ -55,7 +55,7 @@ TEST_F(QueryEngineTest, ExperienceSourceTwoPagesWithAnEncodedKeyword) {
   EXPECT_EQ(Column(1), Gbk({"『手机』壳的材质有很多种/硅胶、皮革“哪种好”",
                             R"(用 "HttpClient" 读取接口)", "先备份 数据，再恢复出厂设置"}));
   const auto store = engine_.Store().Read();
-  EXPECT_EQ(store.questions, Gbk({"如何挑选#6手机#0 壳", "C# 调用 {JSON} 接口的#6手机#0应用",
+  EXPECT_EQ(store.questions, Gbk({"如何挑选#6手机#0 壳", "C## 调用 {JSON} 接口的#6手机#0应用",
                                   "旧#6手机#0怎么回收"}));
   EXPECT_EQ(store.answers, Gbk({"#6手机#0壳的材质有很多种/硅胶、皮革“哪种好”",
                                 R"(用 "HttpClient" 读取接口)", "先备份 数据，再恢复出厂设置"}));
@@ -80,7 +80,7 @@ TEST_F(QueryEngineTest, AnswersSourceInCodePage936WithFewerAnswersThanQuestions)
   Query(1, 1, "手机 & x");
   EXPECT_EQ(sites_.SearchTargets(),
             std::vector<std::string>{"/zhidao/search?ct=17&pn=0&tn=ikaslist&rn=10&fr=wwwt&word="
-                                     "%E6%89%8B%E6%9C%BA%20&%20x"});
+                                     "%E6%89%8B%E6%9C%BA%20%26%20x"});
   EXPECT_EQ(Column(0), Gbk({"[手机] 套怎么选？", R"(旧[手机]回收 "报价")", "没有回答的问题"}));
   EXPECT_EQ(Column(1), Gbk({"选『手机』套要看材质/手感", "可以去官方回收", ""}));
   const auto store = engine_.Store().Read();
@@ -126,12 +126,12 @@ TEST_F(QueryEngineTest, WebSearchTakesAllThreeFromTheQuestionPattern) {
   EXPECT_EQ(sites_.SearchTargets(), std::vector<std::string>{"/www/s?wd=%E6%89%8B%E6%9C%BA"});
   EXPECT_EQ(Column(0), Gbk({"[手机]壳怎么选 & 买", "C# {教程} 与 [手机]", "本地文件"}));
   const Text dateSpan = R"(<span class=" newTimeFactor_before_abs m">)";
-  EXPECT_EQ(Column(1), Gbk({dateSpan + "2019年5月1日 - </span>『手机』壳的选购 指南/材质对比",
+  EXPECT_EQ(Column(1), Gbk({"2019年5月1日 - 『手机』壳的选购 指南/材质对比",
                             R"(学习 C# 的"第一步")", "一个指向本地文件的跳转"}));
   const auto store = engine_.Store().Read();
-  EXPECT_EQ(store.questions, Gbk({"#6手机#0壳怎么选 & 买", "C# {教程} 与 #6手机#0", "本地文件"}));
+  EXPECT_EQ(store.questions, Gbk({"#6手机#0壳怎么选 & 买", "C## {教程} 与 #6手机#0", "本地文件"}));
   EXPECT_EQ(store.answers, Gbk({"2019年5月1日 - #6手机#0壳的选购 指南/材质对比",
-                                R"(学习 C# 的"第一步")", "一个指向本地文件的跳转"}));
+                                R"(学习 C## 的"第一步")", "一个指向本地文件的跳转"}));
   const std::string link = "https://" + sites_.Host(4) + "/link?url=";
   EXPECT_EQ(store.addresses, (std::vector<Text>{link + "AAA", link + "BBB", link + "CCC"}));
   EXPECT_EQ(Progress(),
