@@ -184,16 +184,54 @@ void Walk(const GumboNode* root, TextLayout& layout) {
 }
 
 // The parser's work grows with the square of the nesting depth: past this many
-// tags (far more than any title or abstract holds) the rest of the input is
-// left out, so a hostile page costs milliseconds, not minutes and gigabytes.
+// tags (far more than any title or abstract holds) the rest of the input loses
+// its markup, so a hostile page costs milliseconds, not minutes and gigabytes,
+// and its text is still shown.
 constexpr std::size_t kMaxTags = 512;
 
-std::string_view FirstTags(std::string_view html) {
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Whether a "<" at `i` opens a tag, a comment or a declaration, as the
+// tokenizer reads it; any other "<" is text.
+bool OpensTag(std::string_view html, std::size_t i) {
+  if (i + 1 >= html.size()) return false;
+  const char next = html[i + 1];
+  if (IsAsciiLetter(next) || next == '!' || next == '?') return true;
+  return next == '/' && i + 2 < html.size() && IsAsciiLetter(html[i + 2]);
+}
+
+// `html` up to its (kMaxTags + 1)th tag as it is; after that with every tag
+// (to its ">", or to the end) dropped and every other "<" written "&lt;", so
+// that the parser meets no further markup, not even one that dropping a tag
+// put together.
+std::string CapTags(std::string html) {
   std::size_t tags = 0;
-  for (std::size_t i = 0; i < html.size(); ++i) {
-    if (html[i] == '<' && ++tags > kMaxTags) return html.substr(0, i);
+  std::size_t i = 0;
+  for (; i < html.size(); ++i) {
+    if (html[i] == '<' && OpensTag(html, i) && ++tags > kMaxTags) break;
   }
-  return html;
+  if (i >= html.size()) return html;
+  std::string out(html, 0, i);
+  // A "<" or "</" just before the cut is text; what follows it must not
+  // turn it into a tag.
+  const std::size_t last = out.rfind('<');
+  if (last != std::string::npos && last + 2 >= out.size() && !OpensTag(out, last)) {
+    out.replace(last, 1, "&lt;");
+  }
+  while (i < html.size()) {
+    if (html[i] != '<') {
+      out += html[i++];
+    } else if (OpensTag(html, i)) {
+      const std::size_t end = html.find('>', i);
+      i = end == std::string::npos ? html.size() : end + 1;
+    } else {
+      out += "&lt;";
+      ++i;
+    }
+  }
+  return out;
 }
 
 // Whether the parser could show `text` (UTF-8, or code page 936 whose
@@ -222,7 +260,7 @@ Text HtmlToText(std::string_view html) {
     layout.AddText(html);
     return layout.Take();
   }
-  const std::string utf8 = AnsiToUtf8(FirstTags(html));
+  const std::string utf8 = CapTags(AnsiToUtf8(html));
   if (!NeedsParser(utf8)) {
     layout.AddText(utf8);
   } else {

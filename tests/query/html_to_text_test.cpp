@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "gbk_literal.h"
 
 namespace quenlit {
@@ -36,13 +39,40 @@ TEST(HtmlToText, GivesTheTextABrowserShows) {
   for (const auto& c : cases) EXPECT_EQ(HtmlToText(c.html), c.text) << c.html;
 }
 
+// The cap on markup counts tags, not "<" bytes; past it the tags go and the
+// text stays.
+TEST(HtmlToText, ManyTagsOrLessThanSignsKeepAllTheirText) {
+  const auto repeat = [](std::string_view piece, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += piece;
+    return out;
+  };
+  const struct {
+    std::string html, text;
+  } cases[] = {
+      {repeat("<b>w</b> ", 300) + "end", repeat("w ", 300) + "end"},
+      {repeat("1<2 ", 1000), repeat("1<2 ", 999) + "1<2"},
+      {repeat("<i>x</i>", 600) + "<p>tail</p> 1 < 2 &amp; <!-- c -->",
+       repeat("x", 600) + "tail 1 < 2 &"},
+      {repeat("<br>", 600) + "a<b", repeat("\n", 512) + "a"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HtmlToText(c.html), c.text) << c.html.substr(0, 40);
+}
+
 TEST(HtmlToText, HostileInputCostsLittleAndKeepsItsBeginning) {
   // Deep nesting makes the parser's work grow with the square of the depth.
   std::string deep = "x";
   for (int i = 0; i < 100000; ++i) deep += "<div><b>y";
   const Text text = HtmlToText(deep);
   EXPECT_EQ(text.substr(0, 3), "x\ny");
-  EXPECT_LT(text.size(), 1000u);
+  EXPECT_EQ(std::count(text.begin(), text.end(), 'y'), 100000) << "the text past the cap kept";
+  // Dropping a tag must not put another one together.
+  std::string rebuilt;
+  for (int i = 0; i < 2000; ++i) rebuilt += "<<b>b>";
+  const Text rebuiltText = HtmlToText(rebuilt);
+  std::string shown;
+  for (int i = 0; i < 2000; ++i) shown += "<b>";
+  EXPECT_EQ(rebuiltText, shown);
   EXPECT_EQ(HtmlToText(std::string(1000, '\0') + "a"), "a");
   EXPECT_EQ(HtmlToText("\x81"), "?") << "a lone lead byte";
 }
