@@ -63,8 +63,8 @@ class Controls {
   virtual void DelayWithEvents(int milliseconds) = 0;
   // Shows the busy cursor at once; the next mouse move restores the normal one.
   virtual void ShowBusyCursor() = 0;
-  // Hands `address` to the default browser. Implementations open only
-  // http:// and https:// addresses and ignore everything else.
+  // Hands `address` to the default browser. Implementations open only what
+  // BrowserAddress accepts, in the form it gives, and ignore everything else.
   virtual void OpenAddress(const Text& address) = 0;
 };
 

@@ -185,9 +185,10 @@ void MemoryControls::ShowBusyCursor() {
 }
 
 void MemoryControls::OpenAddress(const Text& address) {
-  if (!IsWebAddress(address)) return;
+  std::optional<std::string> open = BrowserAddress(address);
+  if (!open) return;
   std::lock_guard lock(mutex_);
-  opened_.push_back(address);
+  opened_.push_back(std::move(*open));
 }
 
 std::vector<MemoryControls::PaneWrite> MemoryControls::PaneWrites() const {

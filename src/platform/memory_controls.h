@@ -66,7 +66,7 @@ class MemoryControls final : public Controls {
 
   // Every pane text written so far, in order, over all status bars.
   std::vector<PaneWrite> PaneWrites() const;
-  // The addresses OpenAddress accepted, in order.
+  // The addresses OpenAddress accepted, in order, as BrowserAddress gives them.
   std::vector<Text> OpenedAddresses() const;
   int BusyCursorCount() const;
 

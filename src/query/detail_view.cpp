@@ -34,7 +34,7 @@ void OpenSelectedResult(Controls& controls, const ResultStore& store) {
   if (controls.CurrentIndex(names::kSourceCombo) == kWebSearchSource) {
     address = ResolveRedirect(address);
   }
-  if (IsWebAddress(address)) controls.OpenAddress(address);
+  if (BrowserAddress(address)) controls.OpenAddress(address);
 }
 
 }  // namespace quenlit

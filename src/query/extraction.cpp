@@ -9,6 +9,7 @@
 #include "query/detail_view.h"
 #include "query/html_to_text.h"
 #include "query/multi_replace.h"
+#include "query/result_address.h"
 #include "query/source_table.h"
 #include "query/system_texts.h"
 #include "text/regex_object.h"
@@ -133,7 +134,7 @@ int MatchAddresses(Controls& controls, ResultStore& store, const RegexSubject& p
   for (int i = 1; i <= n; ++i) {
     if (controls.CurrentIndex(names::kSourceCombo) == kWebSearchSource) break;
     const std::string_view group = regex.SubMatchView(i, 1);
-    store.AppendAddress(Find(group, "http") < 0 ? prefix + Text(group) : Text(group));
+    store.AppendAddress(ResultAddress(prefix, group));
     ShowProgress(controls, Texts().addressMatched + std::to_string(i) + Texts().matchedSuffix);
     controls.ProcessEvents();
   }

@@ -69,6 +69,28 @@ TEST(DetailPanes, ShowTheSitesHashAsItIs) {
   }
 }
 
+TEST(OpenSelectedResult, OpensTheSiteAddressEncodedAndNeverAnotherHost) {
+  const struct {
+    const char* stored;
+    const char* opened;  // nullptr: nothing opens
+  } cases[] = {
+      {"https://baike.baidu.com/item/New York", "https://baike.baidu.com/item/New%20York"},
+      {"https://www.baidu.com@evil.example/login", nullptr},
+      {"http://user:pass@host/", nullptr},
+  };
+  for (const auto& c : cases) {
+    MemoryControls controls;
+    controls.SetCurrentIndex(names::kSourceCombo, 2);
+    ResultStore store;
+    store.AppendAddress(c.stored);
+    store.SetSelectedRow(1);
+    OpenSelectedResult(controls, store);
+    EXPECT_EQ(controls.OpenedAddresses(),
+              c.opened ? std::vector<Text>{c.opened} : std::vector<Text>{})
+        << c.stored;
+  }
+}
+
 TEST_F(DetailViewTest, NoCurrentRowShowsEmptyPanesAndOpensNothing) {
   engine_.OnViewOriginalClicked();
   EXPECT_TRUE(controls_.OpenedAddresses().empty()) << "before any result";

@@ -292,8 +292,9 @@ void QtControls::ShowBusyCursor() {
 }
 
 void QtControls::OpenAddress(const Text& address) {
-  if (!IsWebAddress(address)) return;
-  caller_.Call([&] { opener_(QUrl(ToQString(address), QUrl::TolerantMode)); });
+  const std::optional<std::string> open = BrowserAddress(address);
+  if (!open) return;
+  caller_.Call([&] { opener_(QUrl(ToQString(*open), QUrl::TolerantMode)); });
 }
 
 }  // namespace quenlit
