@@ -50,7 +50,8 @@ std::optional<std::string> BrowserAddress(std::string_view address) {
       continue;
     }
     if (byte == '/' || byte == '?' || byte == '#') inAuthority = false;
-    if (byte == '@' && inAuthority) return std::nullopt;
+    // No host is written with these: the address names no site.
+    if (inAuthority && (byte == '@' || IsUnsafeInAddress(byte))) return std::nullopt;
     if (!IsUnsafeInAddress(byte)) {
       out += static_cast<char>(byte);
       continue;

@@ -18,9 +18,10 @@ bool IsWebAddress(std::string_view address);
 // (scheme letters in any case) naming something after the scheme, with
 // space, control bytes and " < > \ ^ ` { | } percent-encoded (upper-case
 // hex; every other byte, "%" and the two bytes of each code page 936
-// character included, as it is). nullopt for any other address, and for one
-// with user information (an "@" before the first "/", "?" or "#" after the
-// scheme), which would show one site and open another.
+// character included, as it is). nullopt for any other address, for one with
+// user information (an "@" before the first "/", "?" or "#" after the
+// scheme), which would show one site and open another, and for one with any
+// of the bytes above in that part, which names no host.
 std::optional<std::string> BrowserAddress(std::string_view address);
 
 }  // namespace quenlit

@@ -46,6 +46,8 @@ TEST(WebAddress, TheBrowserGetsOneSafeAddressOfTheSite) {
       {"https://@host/", nullptr},
       {"https://www.baidu.com\\@evil.example/", nullptr},
       {"https://h?q@x", "https://h?q@x"},
+      {"https://ex ample.test/", nullptr},
+      {"https://h{x}/", nullptr},
       {"file:///etc/passwd", nullptr},
       {"javascript:alert(1)", nullptr},
       {"https://", nullptr},
