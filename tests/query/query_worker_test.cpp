@@ -11,6 +11,7 @@
 #include "query/extraction.h"
 #include "query/source_table.h"
 #include "support/decimal_comma_locale.h"
+#include "support/keywords_on_the_wire.h"
 #include "support/loopback_server.h"
 #include "web/com_fetch.h"
 
@@ -48,16 +49,7 @@ TEST(PageAddress, TheSiteReadsTheWholeKeyword) {
   server.http().Get("/s", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("ok", "text/html");
   });
-  const struct {
-    const char* keyword;
-    const char* wire;  // after "wd="
-  } cases[] = {
-      {"C#教程", "C%23%E6%95%99%E7%A8%8B"},
-      {"AT&T", "AT%26T"},
-      {"C++ 教程", "C%2B%2B%20%E6%95%99%E7%A8%8B"},
-      {"100%", "100%25"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : test::kKeywordsOnTheWire) {
     for (int source = 0; source < kSourceCount; ++source) {
       SCOPED_TRACE(std::string(c.keyword) + " source " + std::to_string(source));
       const Text address = PageAddress(server.url("/s?wd="), G(c.keyword), source, 2);

@@ -9,6 +9,7 @@
 
 #include "platform/control_names.h"
 #include "platform/memory_controls.h"
+#include "support/keywords_on_the_wire.h"
 #include "support/loopback_server.h"
 #include "support/tcp_listener.h"
 #include "text/encoding.h"
@@ -163,16 +164,7 @@ TEST_F(SuggestionFetchTest, ShowsTheListForMoreThanOneQuotedString) {
 }
 
 TEST_F(SuggestionFetchTest, TheServiceReadsTheWholeKeywordAndTheStamp) {
-  const struct {
-    const char* keyword;
-    const char* wire;
-  } cases[] = {
-      {"C#教程", "C%23%E6%95%99%E7%A8%8B"},
-      {"AT&T", "AT%26T"},
-      {"C++ 教程", "C%2B%2B%20%E6%95%99%E7%A8%8B"},
-      {"100%", "100%25"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : test::kKeywordsOnTheWire) {
     SCOPED_TRACE(c.keyword);
     controls.SetText(names::kKeywordBox, Gbk(c.keyword));
     const std::size_t before = server_.requests().size();
