@@ -45,6 +45,7 @@ struct CompiledLocale {
 
 DecimalCommaLocale::DecimalCommaLocale() {
   if (const char* current = std::setlocale(LC_ALL, nullptr)) saved_ = current;
+  if (const char* path = std::getenv("LOCPATH")) savedPath_ = path;
   static const CompiledLocale compiled;
   error_ = compiled.error;
   if (!error_.empty()) return;
@@ -60,6 +61,11 @@ DecimalCommaLocale::DecimalCommaLocale() {
 
 DecimalCommaLocale::~DecimalCommaLocale() {
   std::setlocale(LC_ALL, saved_.empty() ? "C" : saved_.c_str());
+  if (savedPath_) {
+    ::setenv("LOCPATH", savedPath_->c_str(), 1);
+  } else {
+    ::unsetenv("LOCPATH");
+  }
 }
 
 }  // namespace quenlit::test

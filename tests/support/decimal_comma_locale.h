@@ -7,6 +7,7 @@
 //   DecimalCommaLocale locale;  // ASSERT_TRUE(locale.active()) << locale.error();
 //   ... snprintf("%.1f", 2.5) now gives "2,5" ...
 
+#include <optional>
 #include <string>
 
 namespace quenlit::test {
@@ -14,7 +15,7 @@ namespace quenlit::test {
 class DecimalCommaLocale {
  public:
   DecimalCommaLocale();   // switches LC_ALL, or records why it could not
-  ~DecimalCommaLocale();  // back to the locale that was in force
+  ~DecimalCommaLocale();  // back to the locale and LOCPATH that were in force
   DecimalCommaLocale(const DecimalCommaLocale&) = delete;
   DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
 
@@ -23,6 +24,7 @@ class DecimalCommaLocale {
 
  private:
   std::string saved_;
+  std::optional<std::string> savedPath_;
   std::string error_;
 };
 
