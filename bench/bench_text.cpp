@@ -95,7 +95,7 @@ void BM_RegexScan(benchmark::State& state) {
   int matches = 0;
   for (auto _ : state) {
     RegexObject regex;
-    if (!regex.Create(scan.pattern, text, false, scan.multiline)) {
+    if (!regex.Create(scan.pattern, text, {.multiline = scan.multiline})) {
       state.SkipWithError("Create failed");
       break;
     }

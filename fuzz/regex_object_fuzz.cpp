@@ -11,20 +11,21 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quenlit;
   FuzzedDataProvider input(data, size);
-  const bool caseSensitive = input.ConsumeBool();
-  const bool multiline = input.ConsumeBool();
-  const bool global = input.ConsumeBool();
-  const bool quoteMarker = input.ConsumeBool();
+  RegexOptions options;
+  options.caseSensitive = input.ConsumeBool();
+  options.multiline = input.ConsumeBool();
+  options.global = input.ConsumeBool();
+  options.quoteMarker = input.ConsumeBool();
   const std::string pattern = input.ConsumeRandomLengthString(256);
   const std::string replacement = input.ConsumeRandomLengthString(32);
   const std::string subject = input.ConsumeRemainingBytesAsString();
 
   RegexObject regex;
-  const bool ok = regex.Create(pattern, subject, caseSensitive, multiline, global, quoteMarker);
+  const bool ok = regex.Create(pattern, subject, options);
   const RegexObject copy = regex;
   const int matches = regex.MatchCount();
   Check(ok || matches == 0);
-  Check(global || matches <= 1);
+  Check(options.global || matches <= 1);
   const int groups = regex.SubMatchCount();
   regex.GetPattern();
   for (int m = 0; m <= matches + 1; ++m) {

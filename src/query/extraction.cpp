@@ -43,8 +43,8 @@ struct StageStart {
 int StartStage(Controls& controls, RegexObject& regex, const RegexSubject& page,
                const StageStart& stage) {
   const bool multiline = !stage.addressOptions;
-  if (!regex.Create(controls.GetText(stage.patternBox), page, false, multiline, true,
-                    stage.addressOptions)) {
+  if (!regex.Create(controls.GetText(stage.patternBox), page,
+                    {.multiline = multiline, .quoteMarker = stage.addressOptions})) {
     ReportFailure(controls);
     return 0;
   }

@@ -181,24 +181,23 @@ RegexObject& RegexObject::operator=(const RegexObject&) = default;
 RegexObject::RegexObject(RegexObject&&) noexcept = default;
 RegexObject& RegexObject::operator=(RegexObject&&) noexcept = default;
 
-bool RegexObject::Create(std::string_view pattern, std::string_view subject, bool caseSensitive,
-                         bool multiline, bool global, bool quoteMarker) {
-  return Create(pattern, RegexSubject(subject), caseSensitive, multiline, global, quoteMarker);
+bool RegexObject::Create(std::string_view pattern, std::string_view subject, RegexOptions options) {
+  return Create(pattern, RegexSubject(subject), options);
 }
 
-bool RegexObject::Create(std::string_view pattern, const RegexSubject& subject, bool caseSensitive,
-                         bool multiline, bool global, bool quoteMarker) {
+bool RegexObject::Create(std::string_view pattern, const RegexSubject& subject,
+                         RegexOptions options) {
   // A new state rather than an update: copies made earlier keep what they share.
   auto state = std::make_shared<State>();
-  state->pattern = quoteMarker ? ReplaceAll(pattern, kQuoteMarker, "\"") : Text(pattern);
+  state->pattern = options.quoteMarker ? ReplaceAll(pattern, kQuoteMarker, "\"") : Text(pattern);
   state->prepared = subject.prepared();
   state->subject = state->prepared->text;
-  state->ignoreCase = !caseSensitive;
-  if (const Pcre2Code code = Compile(state->pattern, caseSensitive, multiline)) {
+  state->ignoreCase = !options.caseSensitive;
+  if (const Pcre2Code code = Compile(state->pattern, options.caseSensitive, options.multiline)) {
     std::uint32_t captures = 0;
     pcre2_pattern_info(code.get(), PCRE2_INFO_CAPTURECOUNT, &captures);
     state->groups = static_cast<int>(captures);
-    state->ok = state->Run(code.get(), global);
+    state->ok = state->Run(code.get(), options.global);
   }
   if (!state->ok) state->offsets.clear();
   state_ = std::move(state);

@@ -17,6 +17,14 @@
 
 namespace quenlit {
 
+// How a pattern is read and run; the defaults are the extraction stages' usual ones.
+struct RegexOptions {
+  bool caseSensitive = false;  // letter case is ignored unless set
+  bool multiline = true;       // "^" and "$" also match at line feeds
+  bool global = true;          // every match, else the first
+  bool quoteMarker = false;    // "#引号" in the pattern stands for a double quote
+};
+
 class RegexObject {
  public:
   RegexObject();
@@ -26,18 +34,14 @@ class RegexObject {
   RegexObject(RegexObject&&) noexcept;
   RegexObject& operator=(RegexObject&&) noexcept;
 
-  // Compiles `pattern` (with "#引号" turned into a double quote when
-  // `quoteMarker`) and finds its matches in `subject`: every match when
-  // `global`, else the first. Letter case is ignored unless `caseSensitive`;
-  // `multiline` lets "^" and "$" match at line feeds. Returns false, with no
-  // matches, when the pattern is rejected or the run exceeds the engine's
-  // match limits or about a second in all (a hostile pattern or page), true
+  // Compiles `pattern` as `options` say and finds its matches in `subject`.
+  // Returns false, with no matches, when the pattern is rejected or the run
+  // exceeds the engine's match limits or about a second in all (a hostile
+  // pattern or page), true
   // otherwise (also with 0 matches).
-  bool Create(std::string_view pattern, std::string_view subject, bool caseSensitive = false,
-              bool multiline = true, bool global = true, bool quoteMarker = false);
+  bool Create(std::string_view pattern, std::string_view subject, RegexOptions options = {});
   // The same over a subject made ready once for several patterns.
-  bool Create(std::string_view pattern, const RegexSubject& subject, bool caseSensitive = false,
-              bool multiline = true, bool global = true, bool quoteMarker = false);
+  bool Create(std::string_view pattern, const RegexSubject& subject, RegexOptions options = {});
 
   // The pattern of the last Create, after the quote marker step; "" before.
   Text GetPattern() const;

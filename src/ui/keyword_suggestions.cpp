@@ -61,8 +61,7 @@ Text SuggestionAddress(const Text& keyword, const Text& stamp, const SiteHosts& 
 int ParseSuggestions(Controls& controls, const Text& reply) {
   static const Text kQuotedString = Utf8ToAnsi("#引号(.*?)#引号");
   RegexObject regex;
-  if (!regex.Create(kQuotedString, reply, /*caseSensitive=*/false, /*multiline=*/false,
-                    /*global=*/true, /*quoteMarker=*/true)) {
+  if (!regex.Create(kQuotedString, reply, {.multiline = false, .quoteMarker = true})) {
     return 0;
   }
   const int count = regex.MatchCount();

@@ -23,8 +23,8 @@ TEST(RegexSubject, ServesSeveralPatternsAsThePlainTextDoes) {
   } patterns[] = {{"<a>(.*?)</a>", true}, {"<P>(.*?)</p>", true}, {"^<(.)>", false}, {"(", true}};
   for (const auto& p : patterns) {
     RegexObject shared, plain;
-    EXPECT_EQ(shared.Create(p.pattern, prepared, false, p.multiline),
-              plain.Create(p.pattern, page, false, p.multiline));
+    EXPECT_EQ(shared.Create(p.pattern, prepared, {.multiline = p.multiline}),
+              plain.Create(p.pattern, page, {.multiline = p.multiline}));
     ASSERT_EQ(shared.MatchCount(), plain.MatchCount()) << p.pattern;
     for (int i = 1; i <= plain.MatchCount(); ++i) {
       long sharedAt = 0, plainAt = 0;

@@ -17,25 +17,18 @@ using testing::Escaped;
 #define WEN "\xCE\xC4"
 #define QUOTE_MARKER "#\xD2\xFD\xBA\xC5"
 
-struct Options {
-  bool caseSensitive = false, multiline = true, global = true, quoteMarker = false;
-};
-
 // A table row of a scan: the texts of group `group` (0 = whole match) of every match.
 struct ScanRow {
   const char* name;
   std::string pattern, subject;
-  Options options;
+  RegexOptions options;
   std::vector<std::string> expected;
   int group = 0;
 };
 
 void ExpectScan(const ScanRow& row) {
   RegexObject regex;
-  const Options& o = row.options;
-  EXPECT_TRUE(
-      regex.Create(row.pattern, row.subject, o.caseSensitive, o.multiline, o.global, o.quoteMarker))
-      << row.name;
+  EXPECT_TRUE(regex.Create(row.pattern, row.subject, row.options)) << row.name;
   std::vector<std::string> texts;
   for (int k = 1; k <= regex.MatchCount(); ++k) {
     texts.push_back(row.group == 0 ? regex.MatchText(k) : regex.SubMatchText(k, row.group));
@@ -89,7 +82,7 @@ TEST(RegexObject, Dialect) {
       {"quote marker on",
        QUOTE_MARKER "(.*?)" QUOTE_MARKER,
        "[\"ab\",\"" ZHONG "\"]",
-       {.caseSensitive = false, .multiline = false, .global = true, .quoteMarker = true},
+       {.multiline = false, .quoteMarker = true},
        {"\"ab\"", "\"" ZHONG "\""}},
       {"invalid bytes match one character", "<.>", "<\xFF><\x81>", {}, {"<\xFF>", "<\x81>"}},
       {"empty pattern matches everywhere", "", "ab", {}, {"", "", ""}},
@@ -115,7 +108,7 @@ TEST(RegexObject, SourcePatternsCutGroups) {
       {"address with the quote marker",
        "<a href=" QUOTE_MARKER "/article(.*?)" QUOTE_MARKER,
        "<a href=\"/article/1.html\"><A HREF=\"/ARTICLE/2.html\">",
-       {.caseSensitive = false, .multiline = false, .global = true, .quoteMarker = true},
+       {.multiline = false, .quoteMarker = true},
        {"/1.html", "/2.html"},
        1},
       {"invalid bytes survive in a group",
@@ -191,7 +184,8 @@ TEST(RegexObject, FailuresAndOutOfRange) {
 
 TEST(RegexObject, GetPatternAfterQuoteMarker) {
   RegexObject regex;
-  ASSERT_TRUE(regex.Create(QUOTE_MARKER "(.*?)" QUOTE_MARKER, "\"a\"", false, false, true, true));
+  ASSERT_TRUE(regex.Create(QUOTE_MARKER "(.*?)" QUOTE_MARKER, "\"a\"",
+                           {.multiline = false, .quoteMarker = true}));
   EXPECT_EQ(regex.GetPattern(), "\"(.*?)\"");
   ASSERT_TRUE(regex.Create(QUOTE_MARKER "(.*?)" QUOTE_MARKER, "\"a\""));
   EXPECT_EQ(regex.GetPattern(), QUOTE_MARKER "(.*?)" QUOTE_MARKER);
@@ -218,7 +212,8 @@ TEST(RegexObject, Positions) {
   };
   for (const Row& row : rows) {
     RegexObject regex;
-    ASSERT_TRUE(regex.Create(row.pattern, row.subject, row.caseSensitive)) << row.name;
+    ASSERT_TRUE(regex.Create(row.pattern, row.subject, {.caseSensitive = row.caseSensitive}))
+        << row.name;
     long position = -100;
     const Text text = row.group == 0 ? regex.MatchText(row.match, &position)
                                      : regex.SubMatchText(row.match, row.group, &position);
@@ -261,7 +256,7 @@ TEST(RegexObject, Replace) {
   };
   for (const Row& row : rows) {
     RegexObject regex;
-    ASSERT_TRUE(regex.Create(row.pattern, row.subject, false, true, row.global)) << row.name;
+    ASSERT_TRUE(regex.Create(row.pattern, row.subject, {.global = row.global})) << row.name;
     EXPECT_EQ(regex.Replace(row.replacement), row.expected)
         << row.name << ": " << Escaped(row.pattern) << " on " << Escaped(row.subject) << " with "
         << Escaped(row.replacement);
@@ -289,7 +284,7 @@ TEST(RegexObject, CopiesShareTheRunAndSurviveANewCreate) {
 TEST(RegexObject, LimitsStopHostileRuns) {
   // Exponential backtracking in one match call hits the engine's match limit.
   RegexObject catastrophic;
-  EXPECT_FALSE(catastrophic.Create("(a+)+$", std::string(40, 'a') + "!", false, false));
+  EXPECT_FALSE(catastrophic.Create("(a+)+$", std::string(40, 'a') + "!", {.multiline = false}));
   EXPECT_EQ(catastrophic.MatchCount(), 0);
 
   // Each match is within the limit but costly, and there are many: the scan's
