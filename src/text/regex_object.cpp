@@ -1,6 +1,6 @@
 #include "text/regex_object.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -19,15 +19,24 @@ constexpr std::string_view kQuoteMarker = "#\xD2\xFD\xBA\xC5";
 
 constexpr std::uint32_t kUnset = std::numeric_limits<std::uint32_t>::max();
 
-// Engine limits for one match call (each well under the budget: about 0.2 s
-// with the JIT), and the time one whole scan may take: a hostile pattern or page
-// fails the Create instead of hanging the caller.
-constexpr std::uint32_t kMatchLimitJit = 100'000'000;
-constexpr std::uint32_t kMatchLimitInterpreter = 10'000'000;
+// The work a scan may do, in the engine's match-limit steps: per match call
+// (about 0.2 s with the JIT), and for the whole scan in proportion to the
+// subject, with one call's limit as the floor. A hostile pattern or page fails
+// the Create instead of hanging the caller, the same way on any machine and
+// under any load. The stages' patterns take under a thousand steps per match,
+// on pages of any size.
+constexpr std::uint64_t kCallLimitJit = 100'000'000;
+constexpr std::uint64_t kCallLimitInterpreter = 10'000'000;
+constexpr std::uint64_t kScanStepsPerByte = 64;
 constexpr std::uint32_t kDepthLimit = 100'000;
 constexpr std::uint32_t kHeapLimitKib = 64 * 1024;
 constexpr std::size_t kJitStackMax = 4 * 1024 * 1024;
-constexpr auto kScanBudget = std::chrono::seconds(1);
+// The engine reports no steps used, only a limit hit: each call is tried under
+// a small limit first and again under one kLimitGrowth times larger, and every
+// try is charged its whole limit. A call that needs n steps is charged under
+// about 5n (plus kFirstTryLimit) and costs at most about 2.3 times its work.
+constexpr std::uint64_t kFirstTryLimit = 1024;
+constexpr std::uint64_t kLimitGrowth = 4;
 
 // The dialect: "." never matches a line feed and no option ever changes that;
 // "$" without multiline only at the very end; \u and \xhh, "[]" and "[^]", and
@@ -129,21 +138,34 @@ bool RegexObject::State::Run(const pcre2_code* code, bool global) {
   if (!data || !context || !stack) return false;
   std::size_t jitSize = 0;
   pcre2_pattern_info(code, PCRE2_INFO_JITSIZE, &jitSize);
-  pcre2_set_match_limit(context.get(), jitSize > 0 ? kMatchLimitJit : kMatchLimitInterpreter);
+  const std::uint64_t callLimit = jitSize > 0 ? kCallLimitJit : kCallLimitInterpreter;
+  std::uint64_t budget = std::max(callLimit, kScanStepsPerByte * utf8.size());
   pcre2_set_depth_limit(context.get(), kDepthLimit);
   pcre2_set_heap_limit(context.get(), kHeapLimitKib);
   pcre2_jit_stack_assign(context.get(), nullptr, stack);
 
-  const auto deadline = std::chrono::steady_clock::now() + kScanBudget;
   const auto* text = reinterpret_cast<PCRE2_SPTR>(utf8.data());
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
   // The copy is valid UTF-8 by construction (ASCII copied, every other character
   // encoded from a BMP scalar value), so no call checks it: the engine's check
   // reads the whole subject each time, and even once it costs as much as a scan.
   constexpr std::uint32_t options = PCRE2_NO_UTF_CHECK;
+  // One match call from `start` within the budget: its result code, or
+  // PCRE2_ERROR_MATCHLIMIT once the budget or the call limit is spent.
+  const auto match = [&](std::size_t start) {
+    for (std::uint64_t limit = kFirstTryLimit;; limit *= kLimitGrowth) {
+      if (budget == 0) return PCRE2_ERROR_MATCHLIMIT;
+      limit = std::min({limit, callLimit, budget});
+      budget -= limit;
+      pcre2_set_match_limit(context.get(), static_cast<std::uint32_t>(limit));
+      const int rc =
+          pcre2_match(code, text, utf8.size(), start, options, data.get(), context.get());
+      if (rc != PCRE2_ERROR_MATCHLIMIT || limit == callLimit) return rc;
+    }
+  };
   std::vector<std::uint32_t> utf8Offsets;
   for (std::size_t start = 0; start <= utf8.size();) {
-    const int rc = pcre2_match(code, text, utf8.size(), start, options, data.get(), context.get());
+    const int rc = match(start);
     if (rc == PCRE2_ERROR_NOMATCH) break;
     if (rc < 0) return false;  // a limit was hit, or the engine failed
     for (int k = 0; k <= groups; ++k) {
@@ -157,7 +179,6 @@ bool RegexObject::State::Run(const pcre2_code* code, bool global) {
     start = ovector[1] > ovector[0]    ? ovector[1]
             : ovector[1] < utf8.size() ? ovector[1] + Utf8Length(utf8[ovector[1]])
                                        : utf8.size() + 1;
-    if (std::chrono::steady_clock::now() > deadline) return false;
   }
   offsets = std::move(utf8Offsets);
   for (std::uint32_t& offset : offsets) {

@@ -36,8 +36,10 @@ class RegexObject {
 
   // Compiles `pattern` as `options` say and finds its matches in `subject`.
   // Returns false, with no matches, when the pattern is rejected or the run
-  // exceeds the engine's match limits or about a second in all (a hostile
-  // pattern or page), true
+  // exceeds the engine's limits (a hostile pattern or page): on the work of
+  // each match, and on the whole scan's in proportion to the subject's length
+  // (room for a cheap match every 16 bytes, and for about 100,000 of them on a
+  // shorter subject). The same input always gives the same result. True
   // otherwise (also with 0 matches).
   bool Create(std::string_view pattern, std::string_view subject, RegexOptions options = {});
   // The same over a subject made ready once for several patterns.

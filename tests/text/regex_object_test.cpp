@@ -281,14 +281,14 @@ TEST(RegexObject, CopiesShareTheRunAndSurviveANewCreate) {
   EXPECT_EQ(moved.MatchText(2), "2");
 }
 
-TEST(RegexObject, LimitsStopHostileRuns) {
+TEST(RegexObject, LimitsStopHostileRunsWhateverTheLoad) {
   // Exponential backtracking in one match call hits the engine's match limit.
   RegexObject catastrophic;
   EXPECT_FALSE(catastrophic.Create("(a+)+$", std::string(40, 'a') + "!", {.multiline = false}));
   EXPECT_EQ(catastrophic.MatchCount(), 0);
 
-  // Each match is within the limit but costly, and there are many: the scan's
-  // time budget ends it.
+  // Each match is within the limit but costly, and there are many: the
+  // scan's budget of steps ends it.
   std::string subject;
   for (int k = 0; k < 2000; ++k) subject += std::string(20, 'a') + "!x";
   RegexObject slow;
@@ -299,6 +299,18 @@ TEST(RegexObject, LimitsStopHostileRuns) {
   RegexObject fine;
   EXPECT_TRUE(fine.Create("(a+)+b|x", std::string(20, 'a') + "!x"));
   EXPECT_EQ(fine.MatchCount(), 1);
+
+  // The budget grows with the subject: more cheap matches than a short
+  // subject's budget allows, spread over a long one, are all found.
+  constexpr int kMatches = 150'000;
+  std::string dense;
+  dense.reserve(kMatches * 32);
+  for (int k = 0; k < kMatches; ++k)
+    dense += "<i>" + std::to_string(k % 10) + "</i>" + std::string(24, ' ');
+  RegexObject many;
+  EXPECT_TRUE(many.Create("<i>(.*?)</i>", dense));
+  ASSERT_EQ(many.MatchCount(), kMatches);
+  EXPECT_EQ(many.SubMatchView(kMatches, 1), "9");
 }
 
 TEST(RegexObject, GroupsOfALongMixedText) {
