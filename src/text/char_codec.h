@@ -129,13 +129,18 @@ inline std::size_t DecodeCp936(const Cp936Table& table, const unsigned char* p, 
   return p[1] < 0x80 ? 1 : 2;
 }
 
-// Writes the code page 936 form of `cp` at `out` (room for 2 bytes); a
-// character the code page lacks becomes "?". Returns the number of bytes.
+inline constexpr char32_t kByteOrderMark = 0xFEFF;
+
+// Writes the code page 936 form of `cp` at `out` (room for 2 bytes) and
+// returns the number of bytes. U+FEFF (a byte-order mark, or the invisible
+// zero-width no-break space), which the code page lacks, gives nothing at all
+// where "?" would show; any other character the code page lacks becomes "?".
 inline std::size_t EncodeCp936(const Cp936Table& table, char32_t cp, char* out) {
   if (cp < 0x80) {
     out[0] = static_cast<char>(cp);
     return 1;
   }
+  if (cp == kByteOrderMark) return 0;
   const std::uint16_t code = cp < 0x10000 ? table.Encode(static_cast<char16_t>(cp)) : 0;
   if (code == 0) {
     out[0] = '?';

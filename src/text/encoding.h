@@ -32,7 +32,8 @@ bool RoundTripsThroughUtf8(std::string_view text);
 
 // UTF-8 bytes to code page 936 text, all of them, as AnsiToUtf8. Each invalid
 // sequence (its longest valid-looking prefix) and each character the code page
-// lacks becomes one "?". Linear, with a fast path for ASCII runs.
+// lacks becomes one "?", but for U+FEFF: a byte-order mark, at the start or
+// where pages were joined, is dropped. Linear, with a fast path for ASCII runs.
 Text Utf8ToAnsi(std::string_view utf8);
 
 // Text in `codePage` (936, 0 or 65001) to UTF-16LE bytes ending with one zero

@@ -54,8 +54,8 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
   };
   const Cp936Table& table = Cp936Table::Get();
   const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
-  // ASCII in `original` (source ASCII and "?" for what the code page lacks)
-  // is reported as one run, as Build would see it.
+  // ASCII in `original` (source ASCII, and what the code page writes as ASCII
+  // for a character it lacks) is reported as one run, as Build would see it.
   std::size_t runStart = 0;
   const auto endRun = [&] {
     if (textAt > runStart) AsciiRun(runStart, textAt - runStart);
@@ -77,6 +77,10 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
       if (textAt + 2 > original.size()) original.resize(textAt + 2);  // U+FFFD for a lone byte
       char* encoded = original.data() + textAt;
       const std::size_t length = EncodeCp936(table, cp, encoded);
+      if (length == 0) {  // nothing in either text
+        if (copyIsSource) diverge(start);
+        continue;
+      }
       if (static_cast<unsigned char>(encoded[0]) < 0x80) {
         if (copyIsSource) diverge(start);
         makeRoom(1);

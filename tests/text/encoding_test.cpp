@@ -115,6 +115,10 @@ TEST(Encoding, Utf8ToAnsi) {
        "x\xFF\xE4\xB8\xAD"
        "y",
        "x?\xD6\xD0y"},
+      {"byte-order mark dropped", "\xEF\xBB\xBF<html>", "<html>"},
+      {"mark where pages were joined dropped", "</html>\xEF\xBB\xBF<html>", "</html><html>"},
+      {"mark between characters", "\xE4\xB8\xAD\xEF\xBB\xBF\xE6\x96\x87", "\xD6\xD0\xCE\xC4"},
+      {"mark alone", "\xEF\xBB\xBF", ""},
   };
   ExpectConversions("Utf8ToAnsi", Utf8ToAnsi, rows);
 }
