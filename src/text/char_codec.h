@@ -129,15 +129,17 @@ inline std::size_t DecodeCp936(const Cp936Table& table, const unsigned char* p, 
   return p[1] < 0x80 ? 1 : 2;
 }
 
+inline constexpr char32_t kNoBreakSpace = 0xA0;
 inline constexpr char32_t kByteOrderMark = 0xFEFF;
 
 // Writes the code page 936 form of `cp` at `out` (room for 2 bytes) and
-// returns the number of bytes. U+FEFF (a byte-order mark, or the invisible
-// zero-width no-break space), which the code page lacks, gives nothing at all
-// where "?" would show; any other character the code page lacks becomes "?".
+// returns the number of bytes. Two characters the code page lacks are not
+// shown as "?": a no-break space becomes a space, and U+FEFF (a byte-order
+// mark, or the invisible zero-width no-break space) gives nothing at all. Any
+// other character the code page lacks becomes "?".
 inline std::size_t EncodeCp936(const Cp936Table& table, char32_t cp, char* out) {
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
+  if (cp < 0x80 || cp == kNoBreakSpace) {
+    out[0] = cp < 0x80 ? static_cast<char>(cp) : ' ';
     return 1;
   }
   if (cp == kByteOrderMark) return 0;

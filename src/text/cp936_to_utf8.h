@@ -1,6 +1,7 @@
 #pragma once
 // The one code page 936 to UTF-8 conversion loop, shared by AnsiToUtf8 and the
-// pattern object (which also records where each character came from).
+// pattern object (which also records where each character of its subject came
+// from).
 
 #include <string>
 #include <string_view>
@@ -9,12 +10,25 @@
 
 namespace quenlit {
 
+// What a byte sequence that is no character of the code page becomes.
+enum class InvalidCp936 {
+  kReplacementChar,  // U+FFFD: for the pattern engine, which must tell it from "?"
+  kQuestionMark,     // "?": for what the user reads, as invalid UTF-8 shows
+};
+
+// The sink of a caller that needs only the text.
+struct NoCp936Sink {
+  void AsciiRun(std::size_t, std::size_t) {}
+  void Char(std::size_t, std::size_t, std::size_t) {}
+};
+
 // Appends `text` as UTF-8 to `out`. `sink` hears of every piece in order:
 // sink.AsciiRun(offset, length) for a run of ASCII bytes copied as they are, and
 // sink.Char(offset, length, utf8Length) for every other character (offset and
 // length in `text`).
 template <typename Sink>
-void AppendCp936AsUtf8(std::string_view text, std::string& out, Sink&& sink) {
+void AppendCp936AsUtf8(std::string_view text, std::string& out, Sink&& sink,
+                       InvalidCp936 invalid = InvalidCp936::kReplacementChar) {
   const Cp936Table& table = Cp936Table::Get();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t i = 0;
@@ -28,6 +42,7 @@ void AppendCp936AsUtf8(std::string_view text, std::string& out, Sink&& sink) {
     while (i < text.size() && bytes[i] >= 0x80) {
       char16_t unit;
       const std::size_t length = DecodeCp936(table, bytes + i, text.size() - i, unit);
+      if (unit == kReplacementChar && invalid == InvalidCp936::kQuestionMark) unit = u'?';
       char encoded[4];
       const std::size_t utf8Length = EncodeUtf8(unit, encoded);
       sink.Char(i, length, utf8Length);

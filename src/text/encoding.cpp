@@ -8,11 +8,6 @@
 namespace quenlit {
 namespace {
 
-struct NoSink {
-  void AsciiRun(std::size_t, std::size_t) {}
-  void Char(std::size_t, std::size_t, std::size_t) {}
-};
-
 bool IsCp936(int codePage) {
   return codePage == kCodePage936 || codePage == kCodePageSystem;
 }
@@ -58,7 +53,7 @@ Text UrlEncode(std::string_view text, bool keepUnreserved, bool toUtf8) {
 std::string AnsiToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 2);
-  AppendCp936AsUtf8(text, out, NoSink{});
+  AppendCp936AsUtf8(text, out, NoCp936Sink{}, InvalidCp936::kQuestionMark);
   return out;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Conversions between the program's code page 936 text, UTF-8 and UTF-16LE,
 // and percent-encoding of keywords. None of them fails: bytes that are invalid
-// in the source encoding become U+FFFD on the way to Unicode, and characters
-// the target lacks become "?", the rest of the text always survives.
+// in the source encoding become "?" on the way to UTF-8 and code page 936 (so
+// UTF-8 and GBK pages show them alike) and U+FFFD on the way to UTF-16,
+// characters the target lacks become "?", and the rest of the text always
+// survives.
 
 #include <string>
 #include <string_view>
@@ -23,7 +25,9 @@ inline constexpr int kCodePageUtf8 = 65001;
 Text UrlEncode(std::string_view text, bool keepUnreserved = false, bool toUtf8 = false);
 
 // Code page 936 text to UTF-8 bytes (no terminating zero in the result). All of
-// `text` is converted; a zero byte is carried over like any ASCII byte.
+// `text` is converted; a zero byte is carried over like any ASCII byte. A lead
+// byte that makes no character is one "?" (with the next byte when that is not
+// ASCII), as is every other byte that is no character.
 std::string AnsiToUtf8(std::string_view text);
 
 // Whether Utf8ToAnsi(AnsiToUtf8(text)) gives `text` back: every byte belongs
@@ -32,8 +36,9 @@ bool RoundTripsThroughUtf8(std::string_view text);
 
 // UTF-8 bytes to code page 936 text, all of them, as AnsiToUtf8. Each invalid
 // sequence (its longest valid-looking prefix) and each character the code page
-// lacks becomes one "?", but for U+FEFF: a byte-order mark, at the start or
-// where pages were joined, is dropped. Linear, with a fast path for ASCII runs.
+// lacks becomes one "?", but for two: a no-break space becomes a space, and
+// U+FEFF (a byte-order mark, at the start or where pages were joined) is
+// dropped. Linear, with a fast path for ASCII runs.
 Text Utf8ToAnsi(std::string_view utf8);
 
 // Text in `codePage` (936, 0 or 65001) to UTF-16LE bytes ending with one zero

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text/encoding.h"
+#include "text/cp936_to_utf8.h"
 #include "text/pcre2_handles.h"
 #include "text/regex_subject.h"
 #include "text/utf8_offset_map.h"
@@ -55,7 +55,9 @@ Pcre2Code Compile(std::string_view pattern, bool caseSensitive, bool multiline) 
   Pcre2CompileContext context(pcre2_compile_context_create(nullptr));
   if (!context) return nullptr;
   pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
-  const std::string utf8 = AnsiToUtf8(pattern);  // always valid UTF-8
+  // Always valid UTF-8; a byte that is no character matches one in the subject.
+  std::string utf8;
+  AppendCp936AsUtf8(pattern, utf8, NoCp936Sink{});
   int error = 0;
   PCRE2_SIZE errorOffset = 0;
   Pcre2Code code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.data()), utf8.size(),

@@ -247,7 +247,7 @@ TEST_F(CliRunTest, HostilePageGivesValidJson) {
   const CliRun run = Cli({"--source", "1", "--pages", "1", "--json", "x"});
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 1u) << run.err;
-  EXPECT_EQ(lines[0].rfind("{\"row\": 0, \"title\": \"a\uFFFD\\u0001\\\\b\", ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[0].rfind("{\"row\": 0, \"title\": \"a?\\u0001\\\\b\", ", 0), 0u) << lines[0];
 }
 
 class SuggestTest : public CliRunTest {

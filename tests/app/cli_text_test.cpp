@@ -68,8 +68,8 @@ TEST(ColourMarkedText, MarksStartAndEndEmphasis) {
   // The site's own "#", doubled in the store.
   EXPECT_EQ(marked("#6C###0 与 ##号 ##0 ##6##"), "[C#] 与 #号 #0 #6#");
   EXPECT_EQ(Marked(PlainText(Utf8ToAnsi("#6x"))), "#6x");
-  // Code page 936 bytes that are no character come out as U+FFFD.
-  EXPECT_EQ(Marked(ColourMarkedText("a\xFF")), "a\xEF\xBF\xBD");
+  // Code page 936 bytes that are no character come out as "?", as invalid UTF-8 does.
+  EXPECT_EQ(Marked(ColourMarkedText("a\xFF")), "a?");
 }
 
 TEST(DisplayWidth, CountsColumns) {

@@ -50,7 +50,8 @@ TEST(RegexSubject, FromUtf8IsTheSubjectOfTheConvertedText) {
       "<a>标题一</a>\n<p>摘要 one</p>",
       "<a>\xE6\x95\xFF bad \xC0</a><p>\xF0\x9F\x98\x80 emoji €</p>",  // invalid, lacking, euro
       "<a>\u30FB?\u2015\u00B7</a><p>?\u4E00?</p>",  // lacking characters beside real "?"
-      "\uFEFF<a>\u6807</a><p>x</p>\uFEFF<a>y\uFEFF</a><p>\u4E00\uFEFF\u4E8C</p>",  // marks dropped
+      "\uFEFF<a>\u6807</a><p>x</p>\uFEFF<a>y\uFEFF</a><p>\u4E00\uFEFF\u4E8C\u00A0</p>",  // marks
+                                                                                         // dropped
   };
   for (const std::string& utf8 : pages) {
     const RegexSubject fused = RegexSubject::FromUtf8(utf8);

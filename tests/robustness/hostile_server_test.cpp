@@ -71,8 +71,8 @@ TEST_F(HostileServerTest, APageThatMakesThePatternsBacktrack) {
   }
 }
 
-// Bytes that are no character in the page's encoding show as the conversion
-// shows them; the results around them are all listed.
+// Bytes that are no character in the page's encoding show as "?" whatever the
+// encoding; the results around them are all listed.
 TEST_F(HostileServerTest, InvalidUtf8AndInvalidGbkBytes) {
   const struct {
     int source;
@@ -80,7 +80,7 @@ TEST_F(HostileServerTest, InvalidUtf8AndInvalidGbkBytes) {
     std::string shown;
   } cases[] = {
       {2, "\xE6\x95\xFF", "??"},  // a cut UTF-8 sequence and a byte UTF-8 never uses
-      {1, "\xFE\xFF", "\uFFFD"},  // a lead byte with a trail no character has
+      {1, "\xFE\xFF", "?"},       // a lead byte with a trail no character has
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);

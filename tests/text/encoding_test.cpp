@@ -72,18 +72,18 @@ TEST(Encoding, AnsiToUtf8) {
       {"full-width space", "\xA1\xA1", "\xE3\x80\x80"},
       {"middle dot", "\xA1\xA4", "\xC2\xB7"},
       {"trail byte in ascii range", "\x81\x40", "\xE4\xB8\x82"},
-      {"lone lead byte at the end", "a\x81", "a\xEF\xBF\xBD"},
-      {"lead byte before markup", "\x81<b>", "\xEF\xBF\xBD<b>"},
-      {"unmapped pair with ascii trail keeps the ascii", "\xA1@x", "\xEF\xBF\xBD@x"},
-      {"unmapped pair",
+      {"lone lead byte at the end shows as ? like invalid utf-8", "a\x81", "a?"},
+      {"lead byte before markup", "\x81<b>", "?<b>"},
+      {"unmapped pair with ascii trail keeps the ascii", "\xA1@x", "?@x"},
+      {"unmapped pair is one ?",
        "\xA2\xAB"
        "x",
-       "\xEF\xBF\xBDx"},
+       "?x"},
+      {"lead byte FE with a trail no character has", "\xFE\xFF", "?"},
       {"byte FF",
        "a\xFF"
        "b",
-       "a\xEF\xBF\xBD"
-       "b"},
+       "a?b"},
       {"zero byte carried over", std::string("a\0b", 3), std::string("a\0b", 3)},
   };
   ExpectConversions("AnsiToUtf8", AnsiToUtf8, rows);
@@ -115,6 +115,10 @@ TEST(Encoding, Utf8ToAnsi) {
        "x\xFF\xE4\xB8\xAD"
        "y",
        "x?\xD6\xD0y"},
+      {"no-break space is a space",
+       "a\xC2\xA0"
+       "b\xC2\xA0",
+       "a b "},
       {"byte-order mark dropped", "\xEF\xBB\xBF<html>", "<html>"},
       {"mark where pages were joined dropped", "</html>\xEF\xBB\xBF<html>", "</html><html>"},
       {"mark between characters", "\xE4\xB8\xAD\xEF\xBB\xBF\xE6\x96\x87", "\xD6\xD0\xCE\xC4"},

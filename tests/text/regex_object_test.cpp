@@ -85,6 +85,11 @@ TEST(RegexObject, Dialect) {
        {.multiline = false, .quoteMarker = true},
        {"\"ab\"", "\"" ZHONG "\""}},
       {"invalid bytes match one character", "<.>", "<\xFF><\x81>", {}, {"<\xFF>", "<\x81>"}},
+      {"a byte that is no character in the pattern matches itself",
+       "<\xFF>",
+       "?<\xFF>",
+       {},
+       {"<\xFF>"}},
       {"empty pattern matches everywhere", "", "ab", {}, {"", "", ""}},
   };
   for (const ScanRow& row : rows) ExpectScan(row);
