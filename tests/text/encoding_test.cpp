@@ -134,7 +134,7 @@ TEST(Encoding, EveryDoubleByteCharacterRoundTrips) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
       const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
       const std::string utf8 = AnsiToUtf8(code);
-      if (utf8.starts_with("\xEF\xBF\xBD")) continue;  // not a character
+      if (utf8.starts_with("?")) continue;  // not a character (the mapping test checks which)
       const std::string back = Utf8ToAnsi(utf8);
       ASSERT_EQ(AnsiToUtf8(back), utf8)
           << Escaped(code) << " -> " << Escaped(utf8) << " -> " << Escaped(back);
