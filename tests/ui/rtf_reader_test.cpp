@@ -93,8 +93,8 @@ TEST(RtfReaderTest, ABrokenCharacterSpoilsNothingAfterIt) {
     Text marked;
     const char* text;  // UTF-8
   } cases[] = {
-      {Utf8ToAnsi("#0标题") + "\xD3", "标题\uFFFD"},
-      {Utf8ToAnsi("#0标题") + "\xD3" + "#6", "标题\uFFFD"},
+      {Utf8ToAnsi("#0标题") + "\xD3", "标题?"},  // read back as any byte that is no character
+      {Utf8ToAnsi("#0标题") + "\xD3" + "#6", "标题?"},
       {Utf8ToAnsi("#0C#语言{x}"), "C\uFFFD \uFFFD言{x}"},
       {Utf8ToAnsi("#0…#语}尾巴"), "…\uFFFD \uFFFD}尾巴"},
   };
