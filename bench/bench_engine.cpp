@@ -1,6 +1,6 @@
 // The engine's part of a five-page query once the pages are fetched, per
 // source: the UTF-8 conversion where the source sends UTF-8, the three
-// extraction stages (HtmlToText included) on the in-memory controls, over five
+// extraction stages (HtmlToText included) as the query's thread runs them, over five
 // generated result pages of about 300 kB. Then the same extraction by the peer
 // a user would otherwise write (bench/peer_extract.py, Python's re), timed by
 // the script itself in this run; the ratio of the two is printed at the end.
@@ -17,11 +17,7 @@
 
 #include "bench/child_process.h"
 #include "bench/run_benchmarks.h"
-#include "platform/control_names.h"
-#include "platform/memory_controls.h"
-#include "platform/tick_count.h"
 #include "query/extraction.h"
-#include "query/opening_state.h"
 #include "query/source_table.h"
 #include "robustness/result_pages.h"
 #include "text/encoding.h"
@@ -37,7 +33,7 @@ bool SendsUtf8(int source) {
 }
 
 std::string SiteHost(int source) {
-  const SiteHosts& hosts = Hosts();
+  const SiteHosts hosts;
   const std::string* host[] = {&hosts.ExperienceSiteHost, &hosts.AnswersSiteHost,
                                &hosts.EncyclopediaSiteHost, &hosts.LibrarySiteHost,
                                &hosts.WebSearchHost};
@@ -66,25 +62,24 @@ void BM_Engine(benchmark::State& state) {
   const int source = static_cast<int>(state.range(0));
   std::string joined;
   for (const std::string& page : Pages(source)) joined += BytesToText(page);
+  const SourceRow row = SourceTable()[static_cast<std::size_t>(source)];
+  const bool webSearch = source == kWebSearchSource;
   long results = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    MemoryControls controls;
-    SetOpeningState(controls);
-    controls.SetCurrentIndex(names::kSourceCombo, source);
-    SelectSource(controls);
-    ResultStore store;
-    store.BeginQuery(TickCount());
     std::string fetched = joined;  // as the worker holds the pages it fetched
     state.ResumeTiming();
 
     const RegexSubject page =
         SendsUtf8(source) ? RegexSubject::FromUtf8(std::move(fetched)) : RegexSubject(fetched);
-    if (ExtractQuestions(controls, store, page) > 0) {
-      ExtractAnswers(controls, store, page);
-      MatchAddresses(controls, store, page);
+    const QuestionStage questions = ExtractQuestions(page, row.questionPattern, webSearch);
+    const int rows = static_cast<int>(questions.results.size());
+    if (rows > 0) {
+      benchmark::DoNotOptimize(ExtractAnswers(page, row.answerPattern, webSearch, rows));
+      benchmark::DoNotOptimize(
+          MatchAddresses(page, row.addressPattern, row.addressPrefix, webSearch));
     }
-    results = store.QuestionCount();
+    results = rows;
   }
   if (results != 10 * kPages) state.SkipWithError("not every result was found");
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(joined.size()));

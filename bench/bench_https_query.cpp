@@ -1,5 +1,5 @@
 // A five-page query end to end against a loopback HTTPS server, per source:
-// click to "状态：完成" on the in-memory controls, through the real request
+// start to "状态：完成" through the engine's events, the real request
 // routines, connection pools and extraction. Beside it, the same five pages
 // fetched by a bare libcurl client over one kept-alive connection: what the
 // server and the wire cost by themselves. The added latency of the query over
@@ -15,9 +15,6 @@
 #include <vector>
 
 #include "bench/run_benchmarks.h"
-#include "platform/control_names.h"
-#include "platform/memory_controls.h"
-#include "query/opening_state.h"
 #include "query/query_engine.h"
 #include "query/source_table.h"
 #include "robustness/hostile_sites.h"
@@ -49,6 +46,7 @@ class Sites {
     return sites;
   }
   int Connections() { return sites_.server().connection_count(); }
+  const SiteHosts& hosts() const { return sites_.hosts(); }
   std::string Url(int source, int page) {
     return sites_.server().url("/s" + std::to_string(source) + "/search?word=x" +
                                (page > 1 ? "&pn=" + std::to_string((page - 1) * 10) : ""));
@@ -69,16 +67,28 @@ std::map<int, Connections> gConnections;
 void BM_Query(benchmark::State& state) {
   const int source = static_cast<int>(state.range(0));
   Sites& sites = Sites::Get();
-  MemoryControls controls;
-  SetOpeningState(controls);
-  controls.SetCurrentIndex(names::kSourceCombo, source);
-  SelectSource(controls);
-  SetPageCount(controls, kPages);
-  controls.SetText(names::kKeywordBox, "keyword");
-  QueryEngine engine(controls);
+  // What a caller keeps of the events: the state and the rows.
+  struct Events final : QueryEvents {
+    void Progress(const Text&) override {}
+    void State(QueryState value) override { state = value; }
+    void RowsCleared() override { rows = 0; }
+    void RowsAdded(const std::vector<RowCells>& added) override {
+      rows += static_cast<int>(added.size());
+    }
+    void CellsChanged(const std::vector<CellUpdate>&) override {}
+    void Finished(const QueryEnd&) override {}
+    QueryState state = QueryState::kBusy;
+    int rows = 0;
+  } events;
+  QueryEngine engine(events);
+  SearchRequest request;
+  request.source = source;
+  request.row = SourceTable(sites.hosts())[static_cast<std::size_t>(source)];
+  request.pages = kPages;
+  request.keyword = "keyword";
   const auto query = [&] {
-    engine.OnQueryClicked();
-    engine.WaitForQuery();
+    engine.Start(request);
+    engine.Wait();
   };
   // The framework calls this function more than once: the first query of
   // the first call is the one that finds no connection open.
@@ -86,7 +96,7 @@ void BM_Query(benchmark::State& state) {
   query();
   if (gConnections[source].firstQuery < 0)
     gConnections[source].firstQuery = sites.Connections() - cold;
-  if (AnsiToUtf8(controls.PaneText(names::kStatusBar, 0)) != "状态：完成") {
+  if (events.state != QueryState::kDone) {
     state.SkipWithError("the query did not list its results");
     return;
   }
@@ -98,7 +108,7 @@ void BM_Query(benchmark::State& state) {
   state.counters["requests/s"] = benchmark::Counter(
       static_cast<double>(state.iterations() * kPages), benchmark::Counter::kIsRate);
   state.counters["new_connections/query"] = connections.perQuery;
-  state.counters["rows"] = controls.RowCount(names::kResultList);
+  state.counters["rows"] = events.rows;
 }
 BENCHMARK(BM_Query)
     ->Name("query_https/five_pages/source")

@@ -2,13 +2,15 @@
 // program started again in its window role): the time from starting the
 // process to the window shown, and the peak resident memory of the process
 // after a five-page query against a loopback HTTPS server that this process
-// runs for it.
+// runs for it, with the time from the click on "查询" to "状态：完成" shown.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -18,7 +20,6 @@
 #include <vector>
 
 #include "bench/child_process.h"
-#include "platform/control_names.h"
 #include "robustness/hostile_sites.h"
 #include "support/test_certificates.h"
 #include "text/encoding.h"
@@ -47,12 +48,12 @@ long PeakResidentBytes() {
 
 // The window role: argv = program, role, "start" or "query", then the CA file
 // and the five sites' hosts. Prints "shown <monotonic ns>", and after a query
-// "peak <bytes> <rows>".
+// "peak <bytes> <rows> <click to done ns>".
 int WindowRole(int argc, char** argv) {
   if (argc != 9) return 2;
   const std::string mode = argv[2];
   SetExtraCaFile(argv[3]);
-  SiteHosts& hosts = Hosts();
+  SiteHosts hosts;
   hosts.ExperienceSiteHost = argv[4];
   hosts.AnswersSiteHost = argv[5];
   hosts.EncyclopediaSiteHost = argv[6];
@@ -61,7 +62,7 @@ int WindowRole(int argc, char** argv) {
   hosts.SuggestHost = argv[4];
 
   QApplication app(argc, argv);
-  MainWindow window;
+  MainWindow window(hosts);
   window.SetClosePrompt([](QWidget&) { return true; });
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 3;
@@ -74,16 +75,26 @@ int WindowRole(int argc, char** argv) {
   emit c.sourceCombo->activated(kQuerySource);
   c.pageRadios[3]->click();  // five pages
   c.keywordBox->setText(QStringLiteral("keyword"));
-  c.queryButton->click();
-  // The program's own kind of event loop, which wakes for each call the worker hands over.
+  QLabel* statePane = nullptr;
+  for (QLabel* label : c.statusBar->findChildren<QLabel*>()) {
+    if (label->property("pane").toInt() == 0) statePane = label;
+  }
+  if (statePane == nullptr) return 4;
+  const QString done = QStringLiteral("状态：完成");
+  long long doneAt = 0;
   QEventLoop loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (!window.Engine().QueryRunning()) loop.quit();
+    if (doneAt == 0 && statePane->text() == done) doneAt = MonotonicNanoseconds();
+    if (!window.Query().Running()) loop.quit();
   });
+  const long long clicked = MonotonicNanoseconds();
+  c.queryButton->click();
   poll.start(1);
   loop.exec();
-  std::printf("peak %ld %d\n", PeakResidentBytes(), c.resultList->topLevelItemCount());
+  if (doneAt == 0 && statePane->text() == done) doneAt = MonotonicNanoseconds();
+  std::printf("peak %ld %d %lld\n", PeakResidentBytes(), c.resultList->topLevelItemCount(),
+              doneAt > 0 ? doneAt - clicked : -1LL);
   return 0;
 }
 
@@ -129,18 +140,22 @@ void BM_PeakAfterQuery(benchmark::State& state) {
   const std::vector<std::string> args = WindowRoleArguments("query");
   long peak = 0;
   int rows = 0;
+  long long clickToDone = -1;
   for (auto _ : state) {
     ChildProcess child(args, kOffscreen);
     const auto shown = child.ReadLine();
     const auto line = child.ReadLine();
-    if (!shown || !line || std::sscanf(line->c_str(), "peak %ld %d", &peak, &rows) != 2 ||
-        child.Wait() != 0) {
+    if (!shown || !line ||
+        std::sscanf(line->c_str(), "peak %ld %d %lld", &peak, &rows, &clickToDone) != 3 ||
+        clickToDone < 0 || child.Wait() != 0) {
       state.SkipWithError("the query in the window did not end");
       break;
     }
   }
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
   state.counters["rows"] = rows;
+  // The last run's: the query is the process's first, its connections cold.
+  state.counters["click_to_done_ms"] = static_cast<double>(clickToDone) / 1e6;
 }
 BENCHMARK(BM_PeakAfterQuery)
     ->Name("window/peak_memory_after_five_page_query")

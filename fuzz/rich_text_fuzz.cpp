@@ -1,4 +1,4 @@
-// Colour-marked text through ShowRichText and back through the RTF reader of
+// Colour-marked text through ColouredRtf and back through the RTF reader of
 // the rich-text boxes, and arbitrary bytes fed to the reader directly as a
 // hostile document: no crash, no hang, whatever the braces and control words.
 
@@ -8,7 +8,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "platform/memory_controls.h"
 #include "platform/qt/rtf_reader.h"
 #include "query/rich_text.h"
 
@@ -24,12 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool asDocument = input.ConsumeBool();
   const std::string bytes = input.ConsumeRemainingBytesAsString();
 
-  Text rtf = bytes;
-  if (!asDocument) {
-    MemoryControls controls;
-    ShowRichText(bytes, controls, "pane");
-    rtf = controls.RichText("pane");
-  }
+  const Text rtf = asDocument ? Text(bytes) : ColouredRtf(bytes);
   QTextDocument document;
   QTextCursor cursor(&document);
   InsertRtf(cursor, rtf);

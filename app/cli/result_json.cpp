@@ -13,13 +13,14 @@ std::optional<std::string> Utf8(const std::optional<Text>& text) {
 
 }  // namespace
 
-std::string ResultJson(const ResultRow& row, bool withOpen, const std::optional<Text>& open) {
-  std::string json = "{\"row\": " + std::to_string(row.row);
-  json += ", \"title\": " + JsonString(AnsiToUtf8(row.title));
-  json += ", \"abstract\": " + JsonString(AnsiToUtf8(row.abstract));
-  json += ", \"question\": " + JsonStringOrNull(Utf8(row.question));
-  json += ", \"answer\": " + JsonStringOrNull(Utf8(row.answer));
-  json += ", \"address\": " + JsonStringOrNull(Utf8(row.address));
+std::string ResultJson(int row, const Result& result, bool withOpen,
+                       const std::optional<Text>& open) {
+  std::string json = "{\"row\": " + std::to_string(row);
+  json += ", \"title\": " + JsonString(AnsiToUtf8(result.title));
+  json += ", \"abstract\": " + JsonString(AnsiToUtf8(result.abstract));
+  json += ", \"question\": " + JsonString(AnsiToUtf8(result.question));
+  json += ", \"answer\": " + JsonStringOrNull(Utf8(result.answer));
+  json += ", \"address\": " + JsonStringOrNull(Utf8(result.address));
   if (withOpen) json += ", \"open\": " + JsonStringOrNull(Utf8(open));
   return json + "}";
 }

@@ -1,17 +1,18 @@
 #pragma once
-// A result row as one line of JSON.
+// A result as one line of JSON.
 
 #include <optional>
 #include <string>
 
-#include "cli/result_row.h"
+#include "query/result.h"
 
 namespace quenlit {
 
 // {"row": R, "title": ..., "abstract": ..., "question": ..., "answer": ...,
-//  "address": ...} on one line, texts converted to UTF-8, missing elements as
-// null. With `withOpen`, "open" follows: `open`, or null.
-std::string ResultJson(const ResultRow& row, bool withOpen = false,
+//  "address": ...} on one line for `result` in row `row` (0-based), texts
+// converted to UTF-8, a missing answer or address as null. With `withOpen`,
+// "open" follows: `open`, or null.
+std::string ResultJson(int row, const Result& result, bool withOpen = false,
                        const std::optional<Text>& open = std::nullopt);
 
 }  // namespace quenlit

@@ -41,7 +41,7 @@ error.
 }  // namespace
 
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-           const TerminalInfo& terminal) {
+           const TerminalInfo& terminal, const SiteHosts& hosts) {
   const std::variant<CliOptions, UsageError> parsed = ParseCliArgs(args);
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
     err << "quenlit-cli: " << error->message << " (see quenlit-cli --help)\n" << std::flush;
@@ -56,11 +56,11 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
       out << "quenlit-cli " QUENLIT_VERSION "\n" << std::flush;
       return 0;
     case CliCommand::kSuggest:
-      return RunSuggest(options, out, err);
+      return RunSuggest(options, out, err, hosts);
     case CliCommand::kQuery:
       break;
   }
-  return RunSearch(options, out, err, terminal);
+  return RunSearch(options, out, err, terminal, hosts);
 }
 
 }  // namespace quenlit

@@ -6,16 +6,18 @@
 #include <string>
 
 #include "cli/terminal_info.h"
+#include "query/site_hosts.h"
 
 namespace quenlit {
 
-// Runs quenlit-cli with `args` (UTF-8, without the program name): results,
+// Runs quenlit-cli with `args` (UTF-8, without the program name) against the
+// sites of `hosts` (the real ones by default): results,
 // help and version to `out`, progress, status texts and messages to `err`,
 // both UTF-8. Returns the exit status: 0 for a query that ended with
 // "状态：完成", a shown suggestion list, --help and --version; 1 for a failed
 // query or a hidden suggestion list; 2 for a usage error (one line on `err`,
 // nothing else done).
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-           const TerminalInfo& terminal);
+           const TerminalInfo& terminal, const SiteHosts& hosts = {});
 
 }  // namespace quenlit

@@ -1,43 +1,69 @@
 #include "cli/search_command.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/progress_report.h"
 #include "cli/result_json.h"
-#include "cli/result_row.h"
+#include "cli/styled_text.h"
 #include "cli/text_table.h"
-#include "platform/control_names.h"
-#include "platform/memory_controls.h"
-#include "query/opening_state.h"
+#include "query/detail_view.h"
 #include "query/query_engine.h"
+#include "query/source_table.h"
 #include "query/system_texts.h"
 #include "text/encoding.h"
 
 namespace quenlit {
 namespace {
 
-void WriteJsonLines(const std::vector<ResultRow>& rows, bool resolve, MemoryControls& controls,
-                    QueryEngine& engine, std::ostream& out) {
-  for (const ResultRow& row : rows) {
-    const std::optional<Text> open =
-        resolve ? OpenedAddress(controls, engine, row.row) : std::nullopt;
+// The status bar as the window would show it: the last state and progress
+// texts, the progress texts passed on as they come.
+class StatusEvents final : public QueryEvents {
+ public:
+  explicit StatusEvents(ProgressReport& progress) : progress_(progress) {}
+
+  void Progress(const Text& text) override {
+    progressText_ = text;
+    progress_.Show(text);
+  }
+  void State(QueryState state) override { state_ = state; }
+  void RowsCleared() override {}
+  void RowsAdded(const std::vector<RowCells>&) override {}
+  void CellsChanged(const std::vector<CellUpdate>&) override {}
+  void Finished(const QueryEnd&) override {}
+
+  // Read once the query's thread has ended.
+  const Text& StateText() const { return quenlit::StateText(state_); }
+  bool Done() const { return state_ == QueryState::kDone; }
+  const Text& ProgressText() const { return progressText_; }
+
+ private:
+  ProgressReport& progress_;
+  QueryState state_ = QueryState::kBusy;
+  Text progressText_;
+};
+
+void WriteJsonLines(const std::vector<Result>& results, bool resolve, int source,
+                    std::ostream& out) {
+  for (std::size_t row = 0; row < results.size(); ++row) {
+    const std::optional<Text> open = resolve ? AddressToOpen(results[row], source) : std::nullopt;
     // Flushed line by line: resolving takes a request per row.
-    out << ResultJson(row, resolve, open) << '\n' << std::flush;
+    out << ResultJson(static_cast<int>(row), results[row], resolve, open) << '\n' << std::flush;
   }
 }
 
 // Index, title, abstract and address; title and abstract from the colour-
-// marked texts where the store has them, so that emphasis can be coloured.
-void WriteResultTable(const std::vector<ResultRow>& rows, bool resolve, MemoryControls& controls,
-                      QueryEngine& engine, const TerminalInfo& terminal, std::ostream& out) {
+// marked texts, so that emphasis can be coloured.
+void WriteResultTable(const std::vector<Result>& results, bool resolve, int source,
+                      const TerminalInfo& terminal, std::ostream& out) {
   std::vector<TableRow> table;
-  for (const ResultRow& row : rows) {
-    Text address = row.address.value_or(Text());
-    if (resolve) address = OpenedAddress(controls, engine, row.row).value_or(Text());
-    table.push_back({PlainText(std::to_string(row.row + 1)),
-                     row.question ? ColourMarkedText(*row.question) : PlainText(row.title),
-                     row.answer ? ColourMarkedText(*row.answer) : PlainText(row.abstract),
+  for (std::size_t row = 0; row < results.size(); ++row) {
+    const Result& result = results[row];
+    const Text address =
+        resolve ? AddressToOpen(result, source).value_or(Text()) : result.address.value_or(Text());
+    table.push_back({PlainText(std::to_string(row + 1)), ColourMarkedText(result.question),
+                     result.answer ? ColourMarkedText(*result.answer) : PlainText(result.abstract),
                      PlainText(address)});
   }
   WriteTable(table, terminal.stdoutIsTerminal ? terminal.stdoutColumns : 0,
@@ -48,36 +74,33 @@ void WriteResultTable(const std::vector<ResultRow>& rows, bool resolve, MemoryCo
 }  // namespace
 
 int RunSearch(const CliOptions& options, std::ostream& out, std::ostream& err,
-              const TerminalInfo& terminal) {
+              const TerminalInfo& terminal, const SiteHosts& hosts) {
   ProgressReport progress(err, options.verbose || terminal.stderrIsTerminal,
                           terminal.stderrIsTerminal, terminal.stderrColumns);
-  MemoryControls controls;
-  SetOpeningState(controls);
-  controls.SetPaneHook([&progress](const MemoryControls::PaneWrite& write) {
-    if (write.statusBar == names::kStatusBar && write.pane == 1) progress.Show(write.text);
-  });
-  QueryEngine engine(controls);
-
-  controls.SetCurrentIndex(names::kSourceCombo, options.source);
-  engine.SelectSource();
-  SetPageCount(controls, options.pages);
-  controls.SetText(names::kKeywordBox, options.keyword);
-  engine.OnQueryClicked();
-  engine.WaitForQuery();
-  controls.SetPaneHook(nullptr);
+  StatusEvents status(progress);
+  std::vector<Result> results;
+  {
+    QueryEngine engine(status);
+    SearchRequest request;
+    request.source = options.source;
+    request.row = SourceTable(hosts)[static_cast<std::size_t>(options.source)];
+    request.pages = options.pages;
+    request.keyword = options.keyword;
+    engine.Start(std::move(request));
+    engine.Wait();
+    results = engine.Results();
+  }
   progress.End();
 
-  const std::vector<ResultRow> rows = ReadResultRows(controls, engine.Store());
   if (options.json) {
-    WriteJsonLines(rows, options.resolve, controls, engine, out);
+    WriteJsonLines(results, options.resolve, options.source, out);
   } else {
-    WriteResultTable(rows, options.resolve, controls, engine, terminal, out);
+    WriteResultTable(results, options.resolve, options.source, terminal, out);
   }
-  const Text state = controls.PaneText(names::kStatusBar, 0);
-  err << PrintableText(AnsiToUtf8(state)) << '\n'
-      << PrintableText(AnsiToUtf8(controls.PaneText(names::kStatusBar, 1))) << '\n'
+  err << PrintableText(AnsiToUtf8(status.StateText())) << '\n'
+      << PrintableText(AnsiToUtf8(status.ProgressText())) << '\n'
       << std::flush;
-  return state == Texts().stateDone ? 0 : 1;
+  return status.Done() ? 0 : 1;
 }
 
 }  // namespace quenlit

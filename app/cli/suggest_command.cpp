@@ -3,12 +3,8 @@
 #include <cctype>
 
 #include "cli/styled_text.h"
-#include "platform/control_names.h"
-#include "platform/memory_controls.h"
-#include "query/opening_state.h"
+#include "query/keyword_suggestions.h"
 #include "text/encoding.h"
-#include "ui/keyword_suggestions.h"
-#include "web/winhttp_fetch.h"
 
 namespace quenlit {
 namespace {
@@ -24,25 +20,19 @@ bool IsNumberedError(const Text& status) {
 
 }  // namespace
 
-int RunSuggest(const CliOptions& options, std::ostream& out, std::ostream& err) {
-  MemoryControls controls;
-  SetOpeningState(controls);
-  controls.SetText(names::kKeywordBox, options.keyword);
-
-  const Text stamp = UnixTimeMillis();
-  Text status;
-  WinHttpFetchOptions fetch;
-  fetch.returnedStatusText = &status;
-  const Text reply = WinHttpFetch(SuggestionAddress(options.keyword, stamp), fetch);
-  // The window shows the list for more than one quoted string.
-  const bool shown = ParseSuggestions(controls, reply) > 1;
-
-  for (int i = 0; i < controls.ItemCount(names::kSuggestionList); ++i) {
-    out << PrintableText(AnsiToUtf8(controls.ItemText(names::kSuggestionList, i))) << '\n';
+int RunSuggest(const CliOptions& options, std::ostream& out, std::ostream& err,
+               const SiteHosts& hosts) {
+  const SuggestionReply reply = FetchSuggestions(options.keyword, hosts);
+  if (reply.suggestions) {
+    for (const Text& item : reply.suggestions->items) {
+      out << PrintableText(AnsiToUtf8(item)) << '\n';
+    }
   }
   out << std::flush;
-  if (IsNumberedError(status)) err << PrintableText(AnsiToUtf8(status)) << '\n' << std::flush;
-  return shown ? 0 : 1;
+  if (IsNumberedError(reply.status)) {
+    err << PrintableText(AnsiToUtf8(reply.status)) << '\n' << std::flush;
+  }
+  return ShowsSuggestions(reply.suggestions ? reply.suggestions->count : 0) ? 0 : 1;
 }
 
 }  // namespace quenlit

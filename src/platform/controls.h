@@ -4,9 +4,8 @@
 // in code), holding code page 936 text. The Qt window and the in-memory
 // controls implement it.
 //
-// Every operation may be called from any thread; an implementation that has
-// a user-interface thread carries the call over to it. Reads of a name that
-// does not exist give "" / 0 / -1 / false; writes to it do nothing.
+// Called on the user-interface thread only. Reads of a name that does not
+// exist give "" / 0 / -1 / false; writes to it do nothing.
 
 #include <string_view>
 
@@ -56,9 +55,6 @@ class Controls {
   virtual void SetRichText(std::string_view richTextBox, const Text& rtf) = 0;
   virtual Text RichText(std::string_view richTextBox) = 0;
 
-  // Handles pending window events on the calling thread; a no-op off the
-  // user-interface thread.
-  virtual void ProcessEvents() = 0;
   // Returns after `milliseconds`, handling window events meanwhile.
   virtual void DelayWithEvents(int milliseconds) = 0;
   // Shows the busy cursor at once; the next mouse move restores the normal one.

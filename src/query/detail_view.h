@@ -1,8 +1,9 @@
 #pragma once
-// The chosen result in the detail panes, and its page in the browser.
+// What "查看原文" opens for a result.
 
-#include "platform/controls.h"
-#include "query/result_store.h"
+#include <optional>
+
+#include "query/result.h"
 #include "text/gbk_text.h"
 
 namespace quenlit {
@@ -12,15 +13,10 @@ namespace quenlit {
 // or `address` is no http or https address.
 Text ResolveRedirect(const Text& address);
 
-// Shows element (current row of "超级列表框1" + 1) of the titles in "编辑框2"
-// and of the abstracts in "编辑框3", and remembers that row in the store. A
-// row without an element (or no current row) shows empty panes.
-void ShowSelectedResult(Controls& controls, ResultStore& store);
-
-// Opens the remembered result's address; for the web search source (read from
-// "组合框1" now) its redirect target instead. Opens nothing when no result is
-// remembered, the store holds no address for it, or the address is empty or
-// no http or https address.
-void OpenSelectedResult(Controls& controls, const ResultStore& store);
+// The address "查看原文" opens for `result` while `source` is picked: the
+// result's address, for the web search its redirect target (one request), in
+// the form BrowserAddress gives it. Nothing when the result has no address or
+// BrowserAddress refuses it.
+std::optional<Text> AddressToOpen(const Result& result, int source);
 
 }  // namespace quenlit

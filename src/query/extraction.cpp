@@ -2,57 +2,23 @@
 
 #include <string>
 
-#include "platform/control_names.h"
-#include "platform/tick_count.h"
 #include "query/answer_cell.h"
 #include "query/decimal_text.h"
-#include "query/detail_view.h"
 #include "query/html_to_text.h"
 #include "query/multi_replace.h"
 #include "query/result_address.h"
-#include "query/source_table.h"
 #include "query/system_texts.h"
 #include "text/regex_object.h"
 
 namespace quenlit {
 namespace {
 
-constexpr int kStatePane = 0;
-constexpr int kProgressPane = 1;
-
-void ShowProgress(Controls& controls, const Text& text) {
-  controls.SetPaneText(names::kStatusBar, kProgressPane, text);
-}
-
-void ReportFailure(Controls& controls) {
-  ShowProgress(controls, Texts().queryFailed);
-  controls.SetPaneText(names::kStatusBar, kStatePane, Texts().stateFailed);
-  controls.SetEnabled(names::kQueryButton, true);
-}
-
-struct StageStart {
-  std::string_view patternBox;
-  const Text& progressText;
-  bool addressOptions;  // no multiline, "#引号" as a double quote
-  bool clearRows;
-};
-
-// What every stage does first: its pattern (read from its box now) run over
-// the page, then its progress text. Returns the number of matches; 0 after
-// reporting the failure.
-int StartStage(Controls& controls, RegexObject& regex, const RegexSubject& page,
-               const StageStart& stage) {
-  const bool multiline = !stage.addressOptions;
-  if (!regex.Create(controls.GetText(stage.patternBox), page,
-                    {.multiline = multiline, .quoteMarker = stage.addressOptions})) {
-    ReportFailure(controls);
-    return 0;
-  }
-  const int n = regex.MatchCount();
-  if (stage.clearRows) controls.DeleteAllRows(names::kResultList);
-  ShowProgress(controls, stage.progressText);
-  if (n == 0) ReportFailure(controls);
-  return n;
+// The stage's pattern over the page; false when it is rejected.
+bool RunPattern(RegexObject& regex, std::string_view pattern, const RegexSubject& page,
+                bool addressOptions) {
+  // The address stage: no multiline, "#引号" as a double quote.
+  const bool multiline = !addressOptions;
+  return regex.Create(pattern, page, {.multiline = multiline, .quoteMarker = addressOptions});
 }
 
 // "查询到问题3：" and the group without its emphasis tags.
@@ -64,87 +30,75 @@ Text FoundText(const Text& prefix, int i, std::string_view group) {
   return text;
 }
 
-void AddWebSearchResult(Controls& controls, ResultStore& store, const RegexObject& regex, int i) {
-  const int row = controls.InsertRow(names::kResultList);
+Result WebSearchResult(const RegexObject& regex, int i) {
   const std::string_view title = regex.SubMatchView(i, 2);
-  controls.SetCell(names::kResultList, row, 0, HtmlToText(SpaceCleanup(ListMarks(title))));
-  store.AppendQuestion(HtmlToText(SpaceCleanup(WebDetailMarks(title))));
   const std::string_view abstract = regex.SubMatchView(i, 1);
-  controls.SetCell(names::kResultList, row, 1, HtmlToText(AbstractCleanup(ListMarks(abstract))));
-  store.AppendAnswer(HtmlToText(AbstractCleanup(WebDetailMarks(abstract))));
-  store.AppendAddress(Text(regex.SubMatchView(i, 3)));
+  Result result;
+  result.title = HtmlToText(SpaceCleanup(ListMarks(title)));
+  result.question = HtmlToText(SpaceCleanup(WebDetailMarks(title)));
+  result.abstract = HtmlToText(AbstractCleanup(ListMarks(abstract)));
+  result.answer = HtmlToText(AbstractCleanup(WebDetailMarks(abstract)));
+  result.address = Text(regex.SubMatchView(i, 3));
+  return result;
 }
 
-void AddQuestion(Controls& controls, ResultStore& store, const RegexObject& regex, int i) {
+Result QuestionResult(const RegexObject& regex, int i) {
   const std::string_view group = regex.SubMatchView(i, 1);
-  const int row = controls.InsertRow(names::kResultList);
-  controls.SetCell(names::kResultList, row, 0, SpaceCleanup(ListMarks(group)));
-  store.AppendQuestion(SpaceCleanup(DetailMarks(group)));
+  Result result;
+  result.title = SpaceCleanup(ListMarks(group));
+  result.question = SpaceCleanup(DetailMarks(group));
+  return result;
 }
 
 }  // namespace
 
-int ExtractQuestions(Controls& controls, ResultStore& store, const RegexSubject& page) {
+QuestionStage ExtractQuestions(const RegexSubject& page, std::string_view pattern, bool webSearch) {
+  QuestionStage stage;
   RegexObject regex;
-  const int n = StartStage(controls, regex, page,
-                           {names::kQuestionPatternBox, Texts().questionsStart, false, true});
-  if (n == 0) return 0;
-  const bool webSearch = controls.CurrentIndex(names::kSourceCombo) == kWebSearchSource;
+  if (!RunPattern(regex, pattern, page, false)) return stage;
+  stage.accepted = true;
+  const int n = regex.MatchCount();
+  stage.results.reserve(static_cast<std::size_t>(n));
+  stage.progress.reserve(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
-    if (webSearch) {
-      AddWebSearchResult(controls, store, regex, i);
-    } else {
-      AddQuestion(controls, store, regex, i);
-    }
-    ShowProgress(controls, FoundText(Texts().questionFound, i, regex.SubMatchView(i, 1)));
-    controls.ProcessEvents();
+    stage.results.push_back(webSearch ? WebSearchResult(regex, i) : QuestionResult(regex, i));
+    stage.progress.push_back(FoundText(Texts().questionFound, i, regex.SubMatchView(i, 1)));
   }
-  return n;
+  return stage;
 }
 
-int ExtractAnswers(Controls& controls, ResultStore& store, const RegexSubject& page) {
+AnswerStage ExtractAnswers(const RegexSubject& page, std::string_view pattern, bool webSearch,
+                           int rows) {
+  AnswerStage stage;
   RegexObject regex;
-  const int n = StartStage(controls, regex, page,
-                           {names::kAnswerPatternBox, Texts().answersStart, false, false});
-  if (n == 0) return 0;
-  // Only this worker adds rows, so the count holds for the whole stage.
-  const int rows = controls.RowCount(names::kResultList);
-  for (int i = 1; i <= n; ++i) {
+  if (!RunPattern(regex, pattern, page, false)) return stage;
+  stage.accepted = true;
+  stage.matches = regex.MatchCount();
+  for (int i = 1; i <= stage.matches; ++i) {
     const std::string_view group = regex.SubMatchView(i, 1);
-    if (i - 1 < rows) {
-      controls.SetCell(
-          names::kResultList, i - 1, 1,
-          AnswerCell(group, controls.CurrentIndex(names::kSourceCombo) == kWebSearchSource));
-    }
-    if (controls.CurrentIndex(names::kSourceCombo) == kWebSearchSource) break;
-    store.AppendAnswer(SpaceCleanup(DetailMarks(group)));
-    ShowProgress(controls, FoundText(Texts().answerFound, i, group));
-    controls.ProcessEvents();
+    if (i - 1 < rows) stage.abstracts.push_back(AnswerCell(group, webSearch));
+    // The web search's abstracts came with its titles: only row 0 is rewritten.
+    if (webSearch) break;
+    stage.answers.push_back(SpaceCleanup(DetailMarks(group)));
+    stage.progress.push_back(FoundText(Texts().answerFound, i, group));
   }
-  store.PadAnswers(Texts().noAbstract);
-  return n;
+  return stage;
 }
 
-int MatchAddresses(Controls& controls, ResultStore& store, const RegexSubject& page) {
+AddressStage MatchAddresses(const RegexSubject& page, std::string_view pattern,
+                            std::string_view prefix, bool webSearch) {
+  AddressStage stage;
   RegexObject regex;
-  const int n = StartStage(controls, regex, page,
-                           {names::kAddressPatternBox, Texts().addressesStart, true, false});
-  if (n == 0) return 0;
-  const Text prefix = controls.GetText(names::kAddressPrefixBox);
-  for (int i = 1; i <= n; ++i) {
-    if (controls.CurrentIndex(names::kSourceCombo) == kWebSearchSource) break;
+  if (!RunPattern(regex, pattern, page, true)) return stage;
+  stage.accepted = true;
+  stage.matches = regex.MatchCount();
+  for (int i = 1; i <= stage.matches; ++i) {
+    if (webSearch) break;
     const std::string_view group = regex.SubMatchView(i, 1);
-    store.AppendAddress(ResultAddress(prefix, group));
-    ShowProgress(controls, Texts().addressMatched + std::to_string(i) + Texts().matchedSuffix);
-    controls.ProcessEvents();
+    stage.addresses.push_back(ResultAddress(prefix, group));
+    stage.progress.push_back(Texts().addressMatched + std::to_string(i) + Texts().matchedSuffix);
   }
-  ShowProgress(controls, ElapsedText(store.StartTick(), TickCount()));
-  controls.SetPaneText(names::kStatusBar, kStatePane, Texts().stateDone);
-  controls.SetEnabled(names::kQueryButton, true);
-  controls.SetCurrentIndex(names::kResultList, 0);
-  // The first row, shown as a double-click on it shows it.
-  if (store.QuestionCount() >= 1) ShowSelectedResult(controls, store);
-  return n;
+  return stage;
 }
 
 Text ElapsedText(std::uint32_t startTick, std::uint32_t nowTick) {

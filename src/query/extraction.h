@@ -1,31 +1,56 @@
 #pragma once
 // The three stages that cut a query's results out of its page text with the
-// active source's patterns: they fill the result list "超级列表框1" and the
-// store, and report progress in "状态条1". Run on the query worker.
+// source's patterns. Each is a pure function of the page: it gives what the
+// list, the detail panes and the progress pane are to show, and writes
+// nothing itself.
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
-#include "platform/controls.h"
-#include "query/result_store.h"
+#include "query/result.h"
 #include "text/gbk_text.h"
 #include "text/regex_subject.h"
 
 namespace quenlit {
 
-// Titles (and, for the web search, abstracts and addresses too) by the
-// pattern in "问题正则". Returns the number of matches; 0 when the pattern was
-// rejected or found nothing, after reporting the failure and enabling "按钮1".
-int ExtractQuestions(Controls& controls, ResultStore& store, const RegexSubject& page);
+// What a stage found. `accepted` is false when the pattern was rejected (the
+// rest is then empty); `progress` holds one "found" text per match the stage
+// reports, in order.
+struct QuestionStage {
+  bool accepted = false;
+  std::vector<Result> results;  // one per match: title and question; for the
+                                // web search abstract, answer and address too
+  std::vector<Text> progress;   // "查询到问题i：..."
+};
 
-// Abstracts by the pattern in "答案正则", then pads the store's abstracts to
-// the number of titles. Returns the number of matches; 0 after a reported
-// failure.
-int ExtractAnswers(Controls& controls, ResultStore& store, const RegexSubject& page);
+struct AnswerStage {
+  bool accepted = false;
+  int matches = 0;
+  std::vector<Text> abstracts;  // list cells of rows 0.. (only row 0 for the web search)
+  std::vector<Text> answers;    // colour-marked, one per match (none for the web search)
+  std::vector<Text> progress;   // "查询到答案i：..." (none for the web search)
+};
 
-// Addresses by the pattern in "地址正则", then ends the query: elapsed time,
-// "状态：完成", "按钮1" enabled, row 0 current and shown in the detail panes.
-// Returns the number of matches; 0 after a reported failure.
-int MatchAddresses(Controls& controls, ResultStore& store, const RegexSubject& page);
+struct AddressStage {
+  bool accepted = false;
+  int matches = 0;
+  std::vector<Text> addresses;  // one per match, relative ones after `prefix`
+                                // (none for the web search)
+  std::vector<Text> progress;   // "匹配问答i成功" (none for the web search)
+};
+
+// Titles (and, for the web search, abstracts and addresses too) by `pattern`.
+QuestionStage ExtractQuestions(const RegexSubject& page, std::string_view pattern, bool webSearch);
+
+// Abstracts by `pattern`, for a list of `rows` rows.
+AnswerStage ExtractAnswers(const RegexSubject& page, std::string_view pattern, bool webSearch,
+                           int rows);
+
+// Addresses by `pattern`, each as ResultAddress makes it of `prefix` and the
+// group.
+AddressStage MatchAddresses(const RegexSubject& page, std::string_view pattern,
+                            std::string_view prefix, bool webSearch);
 
 // "处理耗时：" + the seconds from `startTick` to `nowTick` (as DecimalText
 // writes them, under any locale) + "秒".

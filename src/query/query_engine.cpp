@@ -1,84 +1,120 @@
 #include "query/query_engine.h"
 
-#include "platform/control_names.h"
-#include "query/cancellable_controls.h"
-#include "query/detail_view.h"
+#include <atomic>
+
 #include "query/query_worker.h"
-#include "query/source_table.h"
-#include "query/system_texts.h"
 #include "web/abort_scope.h"
 
 namespace quenlit {
 
-QueryEngine::QueryEngine(Controls& controls) : controls_(controls) {}
+// One query: its stop and its results, shared by the engine and its thread.
+struct QueryEngine::Run {
+  std::stop_source stop;
+  ResultStore store;
+  bool finished = false;  // guarded by the engine's mutex
+  std::atomic<bool> threadEnded{false};
+};
+
+// The caller's events, passed on only while the query is not cancelled. The
+// check and the call are made under the engine's mutex, so once Cancel has
+// returned no event of the query follows.
+class QueryEngine::GuardedEvents final : public QueryEvents {
+ public:
+  GuardedEvents(QueryEngine& engine, std::shared_ptr<Run> run)
+      : engine_(engine), run_(std::move(run)) {}
+
+  void Progress(const Text& text) override {
+    Pass([&] { engine_.events_.Progress(text); });
+  }
+  void State(QueryState state) override {
+    Pass([&] { engine_.events_.State(state); });
+  }
+  void RowsCleared() override {
+    Pass([&] { engine_.events_.RowsCleared(); });
+  }
+  void RowsAdded(const std::vector<RowCells>& rows) override {
+    Pass([&] { engine_.events_.RowsAdded(rows); });
+  }
+  void CellsChanged(const std::vector<CellUpdate>& cells) override {
+    Pass([&] { engine_.events_.CellsChanged(cells); });
+  }
+  void Finished(const QueryEnd& end) override {
+    Pass([&] {
+      run_->finished = true;
+      engine_.events_.Finished(end);
+    });
+  }
+
+ private:
+  template <typename Call>
+  void Pass(Call call) {
+    std::lock_guard lock(engine_.mutex_);
+    if (!run_->stop.stop_requested()) call();
+  }
+
+  QueryEngine& engine_;
+  std::shared_ptr<Run> run_;
+};
+
+QueryEngine::QueryEngine(QueryEvents& events) : events_(events) {}
 
 QueryEngine::~QueryEngine() {
-  CancelQuery();
-  WaitForQuery();
+  Cancel();
+  Wait();
 }
 
-void QueryEngine::SelectSource() {
-  quenlit::SelectSource(controls_);
-}
-
-void QueryEngine::OnQueryClicked() {
-  controls_.ShowBusyCursor();
-  if (controls_.GetText(names::kKeywordBox).empty()) return;
-  std::lock_guard lock(workerMutex_);
-  if (running_.load()) {
-    std::lock_guard stopLock(stopMutex_);
-    if (!stop_.stop_requested()) return;
-  }
-  if (worker_.joinable()) worker_.join();  // ended, or cancelled and ending
-  controls_.SetEnabled(names::kQueryButton, false);
-  // Pane 0 is written before the thread starts: a query that fails at once
-  // must not have its "状态：失败" overwritten by this text.
-  controls_.SetPaneText(names::kStatusBar, 0, Texts().stateBusy);
-  std::stop_token stop;
+bool QueryEngine::Start(SearchRequest request) {
+  if (request.keyword.empty() || Running()) return false;
+  JoinEnded();
+  auto run = std::make_shared<Run>();
   {
-    std::lock_guard stopLock(stopMutex_);
-    stop_ = std::stop_source();
-    stop = stop_.get_token();
-    store_.Open();
-    running_ = true;
+    std::lock_guard lock(mutex_);
+    run_ = run;
   }
-  worker_ = std::thread([this, stop] { QueryThreadEntry(stop); });
+  auto events = std::make_shared<GuardedEvents>(*this, run);
+  events->State(QueryState::kBusy);
+  threads_.push_back({run, std::jthread([run, events, request = std::move(request)] {
+                        const std::stop_token stop = run->stop.get_token();
+                        {
+                          AbortScope abort([&stop] { return stop.stop_requested(); });
+                          RunQuery(request, *events, run->store, stop);
+                        }
+                        run->threadEnded = true;
+                      })});
+  return true;
 }
 
-void QueryEngine::QueryThreadEntry(std::stop_token stop) {
-  {
-    AbortScope abort([stop] { return stop.stop_requested(); });
-    CancellableControls controls(controls_, stop);
-    RunQuery(controls, store_, stop);
-  }
-  std::lock_guard lock(stopMutex_);
-  // Nothing of this query writes any more: the double-click may again.
-  if (stop.stop_requested()) store_.Open();
-  running_ = false;
+void QueryEngine::Cancel() {
+  std::lock_guard lock(mutex_);
+  if (!run_ || run_->finished) return;
+  run_->store.Close();
+  run_->stop.request_stop();
 }
 
-void QueryEngine::OnResultDoubleClicked() {
-  ShowSelectedResult(controls_, store_);
+bool QueryEngine::Running() const {
+  std::lock_guard lock(mutex_);
+  return run_ && !run_->finished && !run_->stop.stop_requested() && !run_->threadEnded;
 }
 
-void QueryEngine::OnViewOriginalClicked() {
-  OpenSelectedResult(controls_, store_);
+void QueryEngine::Wait() {
+  for (Thread& thread : threads_) thread.thread.join();
+  threads_.clear();
 }
 
-bool QueryEngine::QueryRunning() const {
-  return running_.load();
+// Threads of earlier queries that have ended are joined; those still ending
+// after a cancel are left to the next call or the destructor.
+void QueryEngine::JoinEnded() {
+  std::erase_if(threads_, [](const Thread& thread) { return thread.run->threadEnded.load(); });
 }
 
-void QueryEngine::CancelQuery() {
-  std::lock_guard lock(stopMutex_);
-  if (!running_) return;
-  store_.Close();
-  stop_.request_stop();
+std::optional<Result> QueryEngine::ResultAt(int row) const {
+  std::lock_guard lock(mutex_);
+  return run_ ? run_->store.At(row) : std::nullopt;
 }
 
-void QueryEngine::WaitForQuery() {
-  std::lock_guard lock(workerMutex_);
-  if (worker_.joinable()) worker_.join();
+std::vector<Result> QueryEngine::Results() const {
+  std::lock_guard lock(mutex_);
+  return run_ ? run_->store.All() : std::vector<Result>{};
 }
 
 }  // namespace quenlit

@@ -1,60 +1,63 @@
 #pragma once
-// The handlers of the query button, the result list and "查看原文", with the
-// result store they share: one engine per window (or per command-line run).
-// The handlers run on the caller's (user-interface) thread; a query runs on a
-// worker thread that the engine owns and never leaves running behind it.
+// Runs queries on threads of its own and tells the caller's QueryEvents what
+// they find; keeps the last query's results for the detail panes and
+// "查看原文". Start, Cancel and the readers are for one caller thread (the
+// user-interface thread, or the command line's); none of them waits for a
+// query's thread.
 
-#include <atomic>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <thread>
+#include <vector>
 
-#include "platform/controls.h"
+#include "query/query_events.h"
 #include "query/result_store.h"
+#include "query/search_request.h"
 
 namespace quenlit {
 
 class QueryEngine {
  public:
-  // `controls` must outlive the engine.
-  explicit QueryEngine(Controls& controls);
-  // Cancels a running query and waits for its thread.
+  // `events` must outlive the engine.
+  explicit QueryEngine(QueryEvents& events);
+  // Cancels a running query and waits for every thread the engine started.
   ~QueryEngine();
   QueryEngine(const QueryEngine&) = delete;
   QueryEngine& operator=(const QueryEngine&) = delete;
 
-  // Copies the picked source's row into the active-source boxes.
-  void SelectSource();
-  // Busy cursor; with a keyword in "编辑框1", disables "按钮1", shows
-  // "状态：处理中..." and starts the query on the worker thread. A click while
-  // a query runs (only possible without a window's disabled button) is ignored.
-  void OnQueryClicked();
-  // Shows the current row of "超级列表框1" in the detail panes and remembers it.
-  void OnResultDoubleClicked();
-  // Opens the remembered result's address (for the web search, its redirect
-  // target) in the browser; only http and https addresses are opened.
-  void OnViewOriginalClicked();
+  // With a keyword and no query running: empties the results, emits
+  // State(kBusy) on this thread and runs `request` on a new thread. Otherwise
+  // does nothing and returns false.
+  bool Start(SearchRequest request);
+  // Returns at once. The running query, if any, emits no further event and
+  // writes no further result, and its transfer in flight is aborted; a new
+  // query may start at once.
+  void Cancel();
+  // True from Start until the query has emitted Finished or was cancelled.
+  bool Running() const;
+  // Blocks until every query thread has ended.
+  void Wait();
 
-  // True from a started query until its thread has ended.
-  bool QueryRunning() const;
-  // Returns at once. The running query, if any, writes nothing further to the
-  // controls or the store, and its transfer in flight is aborted.
-  void CancelQuery();
-  // Blocks until the worker thread has ended.
-  void WaitForQuery();
-
-  const ResultStore& Store() const { return store_; }
+  // The last started query's results so far.
+  std::optional<Result> ResultAt(int row) const;
+  std::vector<Result> Results() const;
 
  private:
-  void QueryThreadEntry(std::stop_token stop);
+  struct Run;
+  class GuardedEvents;
 
-  Controls& controls_;
-  ResultStore store_;
-  std::atomic<bool> running_{false};
-  std::mutex stopMutex_;  // guards stop_ and orders it with the store's closing
-  std::stop_source stop_;
-  std::mutex workerMutex_;  // guards worker_ against a join from two threads
-  std::thread worker_;
+  void JoinEnded();
+
+  QueryEvents& events_;
+  mutable std::mutex mutex_;  // guards run_ and orders events with Cancel
+  std::shared_ptr<Run> run_;
+  struct Thread {
+    std::shared_ptr<Run> run;
+    std::jthread thread;
+  };
+  std::vector<Thread> threads_;  // the current query's and those still ending
 };
 
 }  // namespace quenlit

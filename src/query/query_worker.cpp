@@ -1,15 +1,13 @@
 #include "query/query_worker.h"
 
+#include <algorithm>
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/control_names.h"
 #include "platform/tick_count.h"
 #include "query/extraction.h"
 #include "query/keyword_in_address.h"
-#include "query/source_table.h"
 #include "query/system_texts.h"
 #include "text/encoding.h"
 #include "text/regex_subject.h"
@@ -19,39 +17,64 @@
 namespace quenlit {
 namespace {
 
-struct PagePlan {
-  std::string_view radioButton;
-  int pages;
-};
-constexpr std::array<PagePlan, 4> kPagePlans = {{{names::kOnePageRadio, 1},
-                                                 {names::kTwoPagesRadio, 2},
-                                                 {names::kThreePagesRadio, 3},
-                                                 {names::kFivePagesRadio, 5}}};
+// Rows go to the list this many at a time, each batch followed by the
+// progress texts of its rows: the list grows in a few layout passes and the
+// progress pane still names every result.
+constexpr std::size_t kBatch = 64;
+
+constexpr std::array<int, 4> kPageCounts = {1, 2, 3, 5};
 
 bool SendsUtf8(int source) {
   return source == 0 || source == 2 || source == 4;
 }
 
-// The joined pages of the source picked in "组合框1" (the selection is read
-// before each of the five comparisons), made ready for the stages; nothing
-// when no source is picked.
-std::optional<RegexSubject> FetchPages(Controls& controls, int pages, const std::stop_token& stop) {
-  std::optional<RegexSubject> subject;
-  for (int source = 0; source < kSourceCount; ++source) {
-    if (controls.CurrentIndex(names::kSourceCombo) != source) continue;
-    Text joined;
-    for (int page = 1; page <= pages; ++page) {
-      if (stop.stop_requested()) return std::nullopt;
-      const Text address = PageAddress(controls.GetText(names::kSearchAddressBox),
-                                       controls.GetText(names::kKeywordBox), source, page);
-      joined += source == 0 ? FetchText(address) : BytesToText(ComFetch(address));
-    }
-    // Once over the whole text: a character split across two pages' bodies
-    // would not survive a conversion page by page. The conversion to code
-    // page 936 and the one the stages' patterns need are one pass.
-    subject = SendsUtf8(source) ? RegexSubject::FromUtf8(std::move(joined)) : RegexSubject(joined);
+// The joined pages of the request, made ready for the stages; an empty text
+// for a source or page count that fetches nothing, nothing once stopped.
+std::optional<RegexSubject> FetchPages(const SearchRequest& request, const std::stop_token& stop) {
+  const bool known = request.source >= 0 && request.source < kSourceCount &&
+                     std::ranges::find(kPageCounts, request.pages) != kPageCounts.end();
+  if (!known) return RegexSubject(Text());
+  Text joined;
+  for (int page = 1; page <= request.pages; ++page) {
+    if (stop.stop_requested()) return std::nullopt;
+    const Text address =
+        PageAddress(request.row.searchAddress, request.keyword, request.source, page);
+    joined += request.source == 0 ? FetchText(address) : BytesToText(ComFetch(address));
   }
-  return subject;
+  // Once over the whole text: a character split across two pages' bodies
+  // would not survive a conversion page by page. The conversion to code page
+  // 936 and the one the stages' patterns need are one pass.
+  if (SendsUtf8(request.source)) return RegexSubject::FromUtf8(std::move(joined));
+  return RegexSubject(joined);
+}
+
+void ReportFailure(QueryEvents& events) {
+  events.Progress(Texts().queryFailed);
+  events.State(QueryState::kFailed);
+}
+
+void End(QueryEvents& events) {
+  ReportFailure(events);
+  events.Finished({});
+}
+
+// Each batch of rows (or cells) through `emit`, then the progress texts of
+// its matches.
+template <typename Item, typename Emit>
+void InBatches(QueryEvents& events, const std::vector<Item>& items,
+               const std::vector<Text>& progress, Emit emit) {
+  const std::size_t count = std::max(items.size(), progress.size());
+  for (std::size_t begin = 0; begin < count; begin += kBatch) {
+    const std::size_t end = std::min(count, begin + kBatch);
+    if (begin < items.size()) {
+      const auto first = items.begin() + static_cast<std::ptrdiff_t>(begin);
+      emit(std::vector<Item>(
+          first, items.begin() + static_cast<std::ptrdiff_t>(std::min(end, items.size()))));
+    }
+    for (std::size_t i = begin; i < std::min(end, progress.size()); ++i) {
+      events.Progress(progress[i]);
+    }
+  }
 }
 
 }  // namespace
@@ -67,29 +90,67 @@ Text PageAddress(std::string_view searchAddress, std::string_view keyword, int s
   return address;
 }
 
-void RunQuery(Controls& controls, ResultStore& store, std::stop_token stop) {
-  controls.ClearItems(names::kSuggestionList);
-  controls.SetVisible(names::kSuggestionList, false);
-  store.BeginQuery(TickCount());
-  controls.ProcessEvents();
-  store.SetSelectedRow(0);
-  controls.SetPaneText(names::kStatusBar, 1, Texts().fetchingPages);
+void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& store,
+              std::stop_token stop) {
+  const std::uint32_t startTick = TickCount();
+  events.Progress(Texts().fetchingPages);
   // The three stages scan the same text: it is made ready for them once.
-  std::optional<RegexSubject> page;
-  for (const PagePlan& plan : kPagePlans) {
-    if (!controls.IsChecked(plan.radioButton)) continue;
-    if (auto pages = FetchPages(controls, plan.pages, stop)) {
-      store.SetPageText(pages->SharedText());
-      page = std::move(pages);
+  const std::optional<RegexSubject> page = FetchPages(request, stop);
+  if (!page || stop.stop_requested()) return;
+  const bool webSearch = request.source == kWebSearchSource;
+
+  QuestionStage questions = ExtractQuestions(*page, request.row.questionPattern, webSearch);
+  if (!questions.accepted) return End(events);
+  events.RowsCleared();
+  events.Progress(Texts().questionsStart);
+  if (questions.results.empty()) return End(events);
+  std::vector<Result> results = std::move(questions.results);
+  store.Publish(results);
+  std::vector<RowCells> rows;
+  rows.reserve(results.size());
+  for (const Result& result : results) rows.push_back({result.title, result.abstract});
+  InBatches(events, rows, questions.progress, [&](const auto& batch) { events.RowsAdded(batch); });
+  if (stop.stop_requested()) return;
+
+  const int rowCount = static_cast<int>(results.size());
+  const AnswerStage answers = ExtractAnswers(*page, request.row.answerPattern, webSearch, rowCount);
+  if (!answers.accepted) {
+    ReportFailure(events);  // and the address stage still runs
+  } else {
+    events.Progress(Texts().answersStart);
+    if (answers.matches == 0) {
+      ReportFailure(events);
+    } else {
+      std::vector<CellUpdate> cells;
+      for (std::size_t r = 0; r < answers.abstracts.size(); ++r) {
+        results[r].abstract = answers.abstracts[r];
+        cells.push_back({static_cast<int>(r), 1, answers.abstracts[r]});
+      }
+      for (std::size_t r = 0; r < results.size(); ++r) {
+        if (r < answers.answers.size()) results[r].answer = answers.answers[r];
+        if (!results[r].answer) results[r].answer = Texts().noAbstract;
+      }
+      store.Publish(results);
+      InBatches(events, cells, answers.progress,
+                [&](const auto& batch) { events.CellsChanged(batch); });
     }
   }
   if (stop.stop_requested()) return;
-  // With no source picked the stages see the page text kept from before.
-  if (!page) page.emplace(*store.PageText());
-  if (ExtractQuestions(controls, store, *page) == 0 || stop.stop_requested()) return;
-  ExtractAnswers(controls, store, *page);
-  if (stop.stop_requested()) return;
-  MatchAddresses(controls, store, *page);
+
+  const AddressStage addresses =
+      MatchAddresses(*page, request.row.addressPattern, request.row.addressPrefix, webSearch);
+  if (!addresses.accepted) return End(events);
+  events.Progress(Texts().addressesStart);
+  if (addresses.matches == 0) return End(events);
+  for (std::size_t r = 0; r < results.size() && r < addresses.addresses.size(); ++r) {
+    results[r].address = addresses.addresses[r];
+  }
+  store.Publish(results);
+  for (const Text& text : addresses.progress) events.Progress(text);
+  const std::uint32_t elapsed = TickCount() - startTick;
+  events.Progress(ElapsedText(startTick, startTick + elapsed));
+  events.State(QueryState::kDone);
+  events.Finished({true, elapsed, results.front()});
 }
 
 }  // namespace quenlit

@@ -1,13 +1,15 @@
 #pragma once
-// One query, start to end, on the calling (worker) thread: fetch the active
-// source's result pages, join them, convert them to code page 936 where the
-// source sends UTF-8, and run the extraction stages.
+// One query, start to end, on the calling (worker) thread: fetch the source's
+// result pages, join them, convert them to code page 936 where the source
+// sends UTF-8, run the extraction stages, and tell `events` what the user is
+// to see.
 
 #include <stop_token>
 #include <string_view>
 
-#include "platform/controls.h"
+#include "query/query_events.h"
 #include "query/result_store.h"
+#include "query/search_request.h"
 #include "text/gbk_text.h"
 
 namespace quenlit {
@@ -22,8 +24,10 @@ Text FetchText(const Text& address);
 // "&pn=40" from page 2 on.
 Text PageAddress(std::string_view searchAddress, std::string_view keyword, int source, int page);
 
-// Runs a query against `controls` and `store`. Stops between steps once `stop`
-// is requested; it never enables "按钮1" itself (the stages do).
-void RunQuery(Controls& controls, ResultStore& store, std::stop_token stop = {});
+// Runs `request`, publishing its results to `store` before the events that
+// show them. Stops between steps once `stop` is requested, with no further
+// event.
+void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& store,
+              std::stop_token stop = {});
 
 }  // namespace quenlit

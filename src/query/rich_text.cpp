@@ -74,9 +74,4 @@ Text ColouredRtf(std::string_view colourMarked) {
   return rtf;
 }
 
-void ShowRichText(const Text& text, Controls& controls, std::string_view richTextBox) {
-  controls.SetRichText(richTextBox, Text());
-  controls.SetRichText(richTextBox, ColouredRtf(text));
-}
-
 }  // namespace quenlit

@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "platform/controls.h"
 #include "text/gbk_text.h"
 
 namespace quenlit {
@@ -28,9 +27,5 @@ static_assert(kRtfHeader.size() == 461);
 // lead byte alone, or the half of a character a mark split) as \'hh, so
 // braces always balance.
 Text ColouredRtf(std::string_view colourMarked);
-
-// Replaces the content of `richTextBox` with ColouredRtf(text): first with
-// the empty document, then with the new one.
-void ShowRichText(const Text& text, Controls& controls, std::string_view richTextBox);
 
 }  // namespace quenlit

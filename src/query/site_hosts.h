@@ -1,7 +1,8 @@
 #pragma once
-// The host names the program contacts. Compiled in; only code in the same
-// process may change them (tests point them at loopback servers). The program
-// reads them from no file, variable or argument.
+// The host names the program contacts. The defaults are the real sites; the
+// caller hands its own to whatever contacts them (tests point them at
+// loopback servers). The program reads them from no file, variable or
+// argument.
 
 #include <string>
 
@@ -16,9 +17,5 @@ struct SiteHosts {
   std::string SuggestHost = "sp0.baidu.com";
   std::string SuggestPathSegment = "5a1Fazu8AA54nxGko9WTAnF6hhy";
 };
-
-// The process-wide settings. Change them before a query or a suggestion
-// request starts, not while one runs.
-SiteHosts& Hosts();
 
 }  // namespace quenlit

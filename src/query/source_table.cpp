@@ -1,15 +1,9 @@
 #include "query/source_table.h"
 
-#include "platform/control_names.h"
 #include "text/encoding.h"
 
 namespace quenlit {
 namespace {
-
-// The hidden boxes, in the order of the table's columns 1..5.
-constexpr std::array<std::string_view, 5> kActiveSourceBoxes = {
-    names::kSearchAddressBox, names::kQuestionPatternBox, names::kAnswerPatternBox,
-    names::kAddressPatternBox, names::kAddressPrefixBox};
 
 // The row in UTF-8, as written below; hosts are inserted as plain text, dots
 // unescaped.
@@ -49,36 +43,6 @@ std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts) {
           "http://" + hosts.WebSearchHost + R"re(/link.url=(.*?)" class="c-showurl)re",
           web + "/link?url="),
   };
-}
-
-void LoadSourceTable(Controls& controls) {
-  const auto table = SourceTable();
-  controls.DeleteAllRows(names::kSourceTable);
-  controls.ClearItems(names::kSourceCombo);
-  for (const SourceRow& row : table) {
-    const int r = controls.InsertRow(names::kSourceTable);
-    const std::array<const Text*, 6> cells = {
-        &row.name,          &row.searchAddress,  &row.questionPattern,
-        &row.answerPattern, &row.addressPattern, &row.addressPrefix};
-    for (int column = 0; column < 6; ++column) {
-      controls.SetCell(names::kSourceTable, r, column, *cells[column]);
-    }
-    controls.AddItem(names::kSourceCombo, row.name);
-  }
-  controls.SetCurrentIndex(names::kSourceCombo, 0);
-  SelectSource(controls);
-}
-
-void SelectSource(Controls& controls) {
-  // The selection is read afresh before each comparison; a pick that lands
-  // mid-loop may copy a second row.
-  for (int index = 0; index < kSourceCount; ++index) {
-    if (controls.CurrentIndex(names::kSourceCombo) != index) continue;
-    for (int column = 1; column <= 5; ++column) {
-      controls.SetText(kActiveSourceBoxes[column - 1],
-                       controls.Cell(names::kSourceTable, index, column));
-    }
-  }
 }
 
 }  // namespace quenlit

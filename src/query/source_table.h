@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "platform/controls.h"
 #include "query/site_hosts.h"
 #include "text/gbk_text.h"
 
@@ -19,16 +18,6 @@ inline constexpr int kSourceCount = 5;
 // address at once, and the redirect links it lists are resolved before opening.
 inline constexpr int kWebSearchSource = 4;
 
-std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts = Hosts());
-
-// Writes the table into the hidden list view "超级列表框2" (six columns per
-// row), the five names into "组合框1" with item 0 current, and row 0 into the
-// five active-source boxes. Replaces whatever the controls held.
-void LoadSourceTable(Controls& controls);
-
-// The handler of a source picked in "组合框1": copies columns 1..5 of the
-// picked row of "超级列表框2" into the active-source boxes. No current item
-// leaves the boxes as they were.
-void SelectSource(Controls& controls);
+std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts = {});
 
 }  // namespace quenlit

@@ -1,20 +1,16 @@
 #include "ui/main_window.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QThread>
 #include <QWindow>
 
-#include "platform/control_names.h"
 #include "platform/qt/cjk_font.h"
-#include "query/opening_state.h"
-#include "ui/keyword_suggestions.h"
+#include "ui/control_names.h"
+#include "ui/opening_state.h"
 #include "ui/search_tips.h"
 #include "ui/sizing_rule.h"
-#include "web/abort_scope.h"
 
 namespace quenlit {
 
@@ -32,7 +28,8 @@ QRect OuterRect(const QWidget& window) {
 
 }  // namespace
 
-MainWindow::MainWindow() : widgets_(BuildWindowControls(*this)) {
+MainWindow::MainWindow(SiteHosts hosts)
+    : widgets_(BuildWindowControls(*this)), hosts_(std::move(hosts)) {
   setWindowTitle(QStringLiteral("Quenlit  Beta2.0"));
   setFont(CjkFont(9));
   // The outer size; FollowFrame takes the frame off once the window system
@@ -41,26 +38,23 @@ MainWindow::MainWindow() : widgets_(BuildWindowControls(*this)) {
   resize(kOpeningWidth, kOpeningHeight);
 
   controls_ = std::make_unique<QtControls>(*this);
-  engine_ = std::make_unique<QueryEngine>(*controls_);
+  query_ = std::make_unique<WindowQuery>(*controls_, *widgets_.resultList);
+  suggestions_ = std::make_unique<SuggestionBox>(*controls_, hosts_);
   closePrompt_ = ConfirmClose;
   OnMainCreated();
 }
 
 void MainWindow::OnMainCreated() {
-  SetOpeningState(*controls_);
+  SetOpeningState(*controls_, hosts_);
   controls_->SetText(names::kTipsBox, SearchTips());
   ConnectEvents();
 }
 
 MainWindow::~MainWindow() {
-  closing_ = true;
-  engine_->CancelQuery();
-  // The worker's calls return at once from here on, so waiting for it in the
-  // engine's destructor cannot block on this thread.
-  controls_->Shutdown();
-  engine_.reset();
-  // Qt deletes the controls after the engine and the controls interface are
-  // gone: nothing they signal meanwhile may reach a handler.
+  query_.reset();
+  suggestions_.reset();
+  // Qt deletes the controls after the query and the suggestions are gone:
+  // nothing they signal meanwhile may reach a handler.
   for (QObject* child : findChildren<QObject*>()) {
     child->disconnect(this);
     child->removeEventFilter(this);
@@ -73,44 +67,36 @@ void MainWindow::SetClosePrompt(ClosePrompt prompt) {
 
 void MainWindow::ConnectEvents() {
   WindowControls& c = widgets_;
-  connect(c.sourceCombo, &QComboBox::activated, this, [this] { engine_->SelectSource(); });
-  // Queued, so that the handler's event loops never run inside the box's own
-  // key handling; handlers still nest through those loops as typing goes on.
-  connect(
-      c.keywordBox, &QLineEdit::textChanged, this,
-      [this] {
-        // A fetch still under way when the window closes is abandoned.
-        AbortScope abandon([this] { return closing_; });
-        OnKeywordChanged(*controls_);
-      },
-      Qt::QueuedConnection);
+  connect(c.sourceCombo, &QComboBox::activated, this, [this] { SelectSource(*controls_); });
+  connect(c.keywordBox, &QLineEdit::textChanged, this,
+          [this] { suggestions_->OnKeywordChanged(); });
   // Enter starts a query as the button does, and like it only while enabled.
   connect(c.keywordBox, &QLineEdit::returnPressed, c.queryButton, &QPushButton::click);
-  connect(c.queryButton, &QPushButton::clicked, this, [this] { engine_->OnQueryClicked(); });
+  connect(c.queryButton, &QPushButton::clicked, this, [this] { query_->OnQueryClicked(); });
   for (auto signal : {&QListWidget::itemClicked, &QListWidget::itemActivated}) {
     connect(
-        c.suggestionList, signal, this, [this] { OnSuggestionPicked(*controls_); },
+        c.suggestionList, signal, this, [this] { suggestions_->OnSuggestionPicked(); },
         Qt::QueuedConnection);
   }
   connect(c.resultList, &QTreeWidget::itemDoubleClicked, this,
-          [this] { engine_->OnResultDoubleClicked(); });
+          [this] { query_->OnResultDoubleClicked(); });
   c.resultList->viewport()->installEventFilter(this);
   c.resultList->installEventFilter(this);
   c.keywordBox->installEventFilter(this);
   for (QTextEdit* pane : {c.questionPane, c.answerPane}) {
-    connect(pane, &QTextEdit::textChanged, this, [this] { HideSuggestions(*controls_); });
+    connect(pane, &QTextEdit::textChanged, this, [this] { suggestions_->Hide(); });
   }
   connect(c.viewOriginalButton, &QPushButton::clicked, this,
-          [this] { engine_->OnViewOriginalClicked(); });
+          [this] { query_->OnViewOriginalClicked(); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const WindowControls& c = widgets_;
   if (watched == c.resultList->viewport() && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    HideSuggestions(*controls_);  // and the press goes on as usual
+    suggestions_->Hide();  // and the press goes on as usual
   } else if (watched == c.resultList && event->type() == QEvent::FocusOut) {
-    HideSuggestions(*controls_);
+    suggestions_->Hide();
   } else if (watched == c.keywordBox && event->type() == QEvent::KeyPress &&
              static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down &&
              c.suggestionList->isVisible() && c.suggestionList->count() > 0) {
@@ -203,19 +189,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  closing_ = true;
   hide();
-  StopQuery();
-}
-
-void MainWindow::StopQuery() {
-  engine_->CancelQuery();
-  // A call the worker handed to this thread before the cancellation still
-  // has to run here before the worker can end.
-  while (engine_->QueryRunning()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
+  query_->Cancel();
+  suggestions_->Abandon();
 }
 
 bool ConfirmClose(QWidget& window) {

@@ -12,8 +12,10 @@
 #include <memory>
 
 #include "platform/qt/qt_controls.h"
-#include "query/query_engine.h"
+#include "query/site_hosts.h"
+#include "ui/suggestion_box.h"
 #include "ui/window_controls.h"
+#include "ui/window_query.h"
 
 namespace quenlit {
 
@@ -30,14 +32,16 @@ class MainWindow : public QWidget {
   // Answers whether the window may close; true closes it.
   using ClosePrompt = std::function<bool(QWidget& window)>;
 
-  // Builds the window in its opening state (not yet shown).
-  MainWindow();
-  // Cancels a running query and waits for it without letting it block on
-  // the window.
+  // Builds the window in its opening state (not yet shown); its sources and
+  // suggestions are fetched from `hosts`.
+  explicit MainWindow(SiteHosts hosts = {});
+  // Cancels a running query and abandons a suggestion request, and waits for
+  // their threads, which never wait for the window.
   ~MainWindow() override;
 
   QtControls& Controls() { return *controls_; }
-  QueryEngine& Engine() { return *engine_; }
+  WindowQuery& Query() { return *query_; }
+  SuggestionBox& Suggestions() { return *suggestions_; }
   const WindowControls& Widgets() const { return widgets_; }
 
   // Replaces the confirmation message box (tests answer it themselves).
@@ -60,16 +64,16 @@ class MainWindow : public QWidget {
   void FollowFrame();
   void KeepMinimumSize(const QSize& oldSize);
   void UpdateMinimumSizeHint();
-  void StopQuery();
   QMargins FrameMargins() const;
 
   WindowControls widgets_;
+  const SiteHosts hosts_;
   std::unique_ptr<QtControls> controls_;
-  std::unique_ptr<QueryEngine> engine_;
+  std::unique_ptr<WindowQuery> query_;
+  std::unique_ptr<SuggestionBox> suggestions_;
   ClosePrompt closePrompt_;
   QMargins frameMargins_;
   bool resizedByUser_ = false;
-  bool closing_ = false;
 };
 
 // The default close prompt: "您要退出本程序吗？" titled "温馨提示", Yes and No, the

@@ -4,7 +4,7 @@
 #include <QPalette>
 #include <string_view>
 
-#include "platform/control_names.h"
+#include "ui/control_names.h"
 
 namespace quenlit {
 

@@ -40,32 +40,31 @@ std::string WithoutEscapes(const std::string& text) {
 
 class CliRunTest : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = Hosts(); }
-  void TearDown() override { Hosts() = saved_; }
-
-  static CliRun Cli(std::vector<std::string> args, const TerminalInfo& terminal = {}) {
+  CliRun Cli(std::vector<std::string> args, const TerminalInfo& terminal = {}) {
     std::ostringstream out, err;
     CliRun run;
-    run.status = RunCli(args, out, err, terminal);
+    run.status = RunCli(args, out, err, terminal, hosts_);
     run.out = out.str();
     run.err = err.str();
     return run;
   }
 
   // Every host the program contacts pointed at `server`.
-  static std::string PointHostsAt(const test::LoopbackServer& server) {
+  std::string PointHostsAt(const test::LoopbackServer& server) {
     const std::string host = "127.0.0.1:" + std::to_string(server.port());
-    Hosts() = {host, host, host, host, host, host, "seg"};
+    hosts_ = {host, host, host, host, host, host, "seg"};
     return host;
   }
 
-  SiteHosts saved_;
+  SiteHosts hosts_;
 };
 
 // The fixture sites of the query tests; their questions-and-answers page has
 // three results, the third without an answer.
 class FixtureSitesTest : public CliRunTest {
  protected:
+  void SetUp() override { hosts_ = sites_.hosts(); }
+
   std::string Address(int source, const std::string& path) const {
     return "https://" + sites_.Host(source) + path;
   }
@@ -253,7 +252,6 @@ TEST_F(CliRunTest, HostilePageGivesValidJson) {
 class SuggestTest : public CliRunTest {
  protected:
   void SetUp() override {
-    CliRunTest::SetUp();
     PointHostsAt(server_);
     server_.http().Get("/seg/su", [](const httplib::Request& req, httplib::Response& res) {
       const std::string keyword = req.get_param_value("wd");
@@ -294,7 +292,7 @@ TEST_F(SuggestTest, HiddenListExitsWithOne) {
 }
 
 TEST_F(CliRunTest, SuggestUnreachableServerNamesTheError) {
-  Hosts().SuggestHost = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
+  hosts_.SuggestHost = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
   const CliRun run = Cli({"--suggest", "手机"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");

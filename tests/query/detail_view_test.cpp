@@ -1,4 +1,4 @@
-// The detail panes and "查看原文" after real queries, and ResolveRedirect
+// What "查看原文" opens for the results of real queries, and ResolveRedirect
 // against a server that answers with redirects.
 
 #include "query/detail_view.h"
@@ -8,32 +8,49 @@
 #include "engine_fixture.h"
 #include "query/extraction.h"
 #include "query/rich_text.h"
-#include "query/source_table.h"
 #include "support/tcp_listener.h"
 
 namespace quenlit {
 namespace {
 
-using testing::G;
-
 class DetailViewTest : public testing::EngineTest {
  protected:
-  void DoubleClick(int row) {
-    controls_.SetCurrentIndex(names::kResultList, row);
-    engine_.OnResultDoubleClicked();
+  std::optional<Text> Opened(int row, int source) {
+    const std::optional<Result> result = engine_.ResultAt(row);
+    EXPECT_TRUE(result) << "row " << row;
+    return result ? AddressToOpen(*result, source) : std::nullopt;
   }
 };
 
-TEST_F(DetailViewTest, DoubleClickShowsTheRowAndRemembersIt) {
+TEST_F(DetailViewTest, OpensTheResultsAddress) {
   Query(0, 2, "手机");
-  DoubleClick(2);
-  EXPECT_EQ(controls_.RichText(names::kQuestionPane), ColouredRtf(G("#0旧#6手机#0怎么回收")));
-  EXPECT_EQ(controls_.RichText(names::kAnswerPane),
-            ColouredRtf(G("#0先备份 数据，再恢复出厂设置")));
-  EXPECT_EQ(engine_.Store().SelectedRow(), 3);
-  engine_.OnViewOriginalClicked();
-  EXPECT_EQ(controls_.OpenedAddresses(),
-            std::vector<Text>{"https://" + sites_.Host(0) + "/article/f00d4a12c3.html"});
+  EXPECT_EQ(Opened(2, 0), "https://" + sites_.Host(0) + "/article/f00d4a12c3.html");
+  EXPECT_EQ(sites_.server().requests().size(), 2u) << "opening asks nothing of the site";
+  EXPECT_FALSE(engine_.ResultAt(3)) << "no such row";
+}
+
+TEST_F(DetailViewTest, ARowWithoutAnAddressOrWithALocalOneOpensNothing) {
+  SearchRequest request = Request(0, 1, "手机");
+  request.row.addressPattern = R"re(<a href="/article(/3a.*?)")re";
+  Query(std::move(request));
+  EXPECT_FALSE(engine_.ResultAt(1)->address);
+  EXPECT_EQ(Opened(1, 0), std::nullopt);
+  EXPECT_TRUE(Opened(0, 0));
+
+  Result local;
+  for (const char* address : {"file:///etc/passwd", "", "javascript:alert(1)"}) {
+    local.address = address;
+    EXPECT_EQ(AddressToOpen(local, 0), std::nullopt) << address;
+  }
+}
+
+TEST_F(DetailViewTest, WebSearchOpensTheRedirectTargetAndOnlyWebAddresses) {
+  Query(4, 1, "手机");
+  EXPECT_EQ(Opened(0, 4), test::FixtureSites::RedirectTarget("AAA"));
+  EXPECT_EQ(Opened(1, 4), test::FixtureSites::RedirectTarget("BBB"));
+  EXPECT_EQ(Opened(2, 4), std::nullopt) << "redirects to a local file";
+  // With another source picked the stored link itself opens.
+  EXPECT_EQ(Opened(2, 1), engine_.ResultAt(2)->address);
 }
 
 // A "#" of the site's own shows as "#" in the panes, whichever way a source
@@ -48,28 +65,23 @@ TEST(DetailPanes, ShowTheSitesHashAsItIs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
-    MemoryControls controls;
-    SetOpeningState(controls);
-    controls.SetCurrentIndex(names::kSourceCombo, c.source);
-    controls.SetText(names::kQuestionPatternBox, c.source == kWebSearchSource
-                                                     ? "<q>(.*?)\\|(.*?)\\|(.*?)</q>"
-                                                     : "<q>(.*?)</q>");
-    controls.SetText(names::kAnswerPatternBox, "<a>(.*?)</a>");
-    controls.SetText(names::kAddressPatternBox, "<u>(.*?)</u>");
-    ResultStore store;
-    store.BeginQuery(0);
-    const RegexSubject page(G(c.page));
-    ASSERT_EQ(ExtractQuestions(controls, store, page), 1);
-    ASSERT_EQ(ExtractAnswers(controls, store, page), 1);
-    ASSERT_EQ(MatchAddresses(controls, store, page), 1);  // shows the first row
-    EXPECT_EQ(controls.RichText(names::kQuestionPane),
-              Text(kRtfHeader) + "\\cf0 C# " + G("与 ") + "\\cf6 " + G("手机") + "\\cf0 }");
-    EXPECT_EQ(controls.RichText(names::kAnswerPane),
-              Text(kRtfHeader) + "\\cf0 #" + G("号 ") + "\\cf6 C#\\cf0 }");
+    const bool webSearch = c.source == kWebSearchSource;
+    const RegexSubject page(testing::G(c.page));
+    const QuestionStage questions = ExtractQuestions(
+        page, webSearch ? "<q>(.*?)\\|(.*?)\\|(.*?)</q>" : "<q>(.*?)</q>", webSearch);
+    ASSERT_EQ(questions.results.size(), 1u);
+    const AnswerStage answers = ExtractAnswers(page, "<a>(.*?)</a>", webSearch, 1);
+    ASSERT_EQ(answers.matches, 1);
+    const Text answer = webSearch ? *questions.results[0].answer : answers.answers.at(0);
+    EXPECT_EQ(ColouredRtf("#0" + questions.results[0].question),
+              Text(kRtfHeader) + "\\cf0 C# " + testing::G("与 ") + "\\cf6 " + testing::G("手机") +
+                  "\\cf0 }");
+    EXPECT_EQ(ColouredRtf("#0" + answer),
+              Text(kRtfHeader) + "\\cf0 #" + testing::G("号 ") + "\\cf6 C#\\cf0 }");
   }
 }
 
-TEST(OpenSelectedResult, OpensTheSiteAddressEncodedAndNeverAnotherHost) {
+TEST(AddressToOpen, OpensTheSiteAddressEncodedAndNeverAnotherHost) {
   const struct {
     const char* stored;
     const char* opened;  // nullptr: nothing opens
@@ -79,62 +91,12 @@ TEST(OpenSelectedResult, OpensTheSiteAddressEncodedAndNeverAnotherHost) {
       {"http://user:pass@host/", nullptr},
   };
   for (const auto& c : cases) {
-    MemoryControls controls;
-    controls.SetCurrentIndex(names::kSourceCombo, 2);
-    ResultStore store;
-    store.AppendAddress(c.stored);
-    store.SetSelectedRow(1);
-    OpenSelectedResult(controls, store);
-    EXPECT_EQ(controls.OpenedAddresses(),
-              c.opened ? std::vector<Text>{c.opened} : std::vector<Text>{})
+    Result result;
+    result.address = c.stored;
+    EXPECT_EQ(AddressToOpen(result, 2),
+              c.opened ? std::optional<Text>(c.opened) : std::optional<Text>())
         << c.stored;
   }
-}
-
-TEST_F(DetailViewTest, NoCurrentRowShowsEmptyPanesAndOpensNothing) {
-  engine_.OnViewOriginalClicked();
-  EXPECT_TRUE(controls_.OpenedAddresses().empty()) << "before any result";
-  Query(0, 1, "手机");
-  controls_.DeleteAllRows(names::kResultList);  // no current row any more
-  engine_.OnResultDoubleClicked();
-  EXPECT_EQ(controls_.RichText(names::kQuestionPane), ColouredRtf("#0"));
-  EXPECT_EQ(controls_.RichText(names::kAnswerPane), ColouredRtf("#0"));
-  EXPECT_EQ(engine_.Store().SelectedRow(), 0);
-  engine_.OnViewOriginalClicked();
-  EXPECT_TRUE(controls_.OpenedAddresses().empty());
-}
-
-TEST_F(DetailViewTest, ARowWithoutAnAddressOpensNothing) {
-  controls_.SetCurrentIndex(names::kSourceCombo, 0);
-  engine_.SelectSource();
-  controls_.SetText(names::kAddressPatternBox, R"re(<a href="/article(/3a.*?)")re");
-  controls_.SetText(names::kKeywordBox, G("手机"));
-  engine_.OnQueryClicked();
-  engine_.WaitForQuery();
-  ASSERT_EQ(engine_.Store().AddressCount(), 1);
-  DoubleClick(1);
-  engine_.OnViewOriginalClicked();
-  EXPECT_TRUE(controls_.OpenedAddresses().empty());
-  DoubleClick(0);
-  engine_.OnViewOriginalClicked();
-  EXPECT_EQ(controls_.OpenedAddresses().size(), 1u);
-}
-
-TEST_F(DetailViewTest, WebSearchOpensTheRedirectTargetAndOnlyWebAddresses) {
-  Query(4, 1, "手机");
-  engine_.OnViewOriginalClicked();  // row 0, selected by the query's end
-  DoubleClick(1);
-  engine_.OnViewOriginalClicked();
-  DoubleClick(2);  // redirects to a local file
-  engine_.OnViewOriginalClicked();
-  EXPECT_EQ(controls_.OpenedAddresses(),
-            (std::vector<Text>{test::FixtureSites::RedirectTarget("AAA"),
-                               test::FixtureSites::RedirectTarget("BBB")}));
-  // The source is read when the button is pressed: another source opens the
-  // stored link itself.
-  controls_.SetCurrentIndex(names::kSourceCombo, 1);
-  engine_.OnViewOriginalClicked();
-  EXPECT_EQ(controls_.OpenedAddresses().back(), engine_.Store().Address(3));
 }
 
 TEST_F(DetailViewTest, ResolveRedirectReadsTheLocationWithoutFollowingIt) {

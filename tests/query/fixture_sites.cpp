@@ -46,17 +46,17 @@ int SearchPageNumber(const httplib::Request& request) {
   return std::atoi(request.get_param_value("pn", count - 1).c_str()) / 10 + 1;
 }
 
-void PointSiteHosts(const std::function<std::string(int)>& host) {
-  SiteHosts& hosts = Hosts();
+SiteHosts PointSiteHosts(SiteHosts hosts, const std::function<std::string(int)>& host) {
   hosts.ExperienceSiteHost = host(0);
   hosts.AnswersSiteHost = host(1);
   hosts.EncyclopediaSiteHost = host(2);
   hosts.LibrarySiteHost = host(3);
   hosts.WebSearchHost = host(4);
+  return hosts;
 }
 
-FixtureSites::FixtureSites() : saved_(Hosts()) {
-  PointSiteHosts([this](int source) { return Host(source); });
+FixtureSites::FixtureSites()
+    : hosts_(PointSiteHosts({}, [this](int source) { return Host(source); })) {
   server_.http().Get(R"(/(\w+)/(search|s))",
                      [this](const httplib::Request& request, httplib::Response& response) {
                        const int source = SourceOf(request.matches[1]);
@@ -81,7 +81,6 @@ FixtureSites::FixtureSites() : saved_(Hosts()) {
 
 FixtureSites::~FixtureSites() {
   Release();
-  Hosts() = saved_;
 }
 
 std::string FixtureSites::Host(int source) const {

@@ -1,10 +1,9 @@
 #pragma once
 // One loopback HTTPS server standing in for the five search sites, serving the
 // result pages of tests/query/fixtures/ and the web search's redirect links.
-// While it lives, Hosts() points every site at it, each under a path prefix of
-// its own ("127.0.0.1:PORT/jingyan", ".../zhidao", ".../baike", ".../wenku",
-// ".../www"); the destructor restores the hosts. For the engine, window and
-// command-line suites alike.
+// Its hosts() point every site at it, each under a path prefix of its own
+// ("127.0.0.1:PORT/jingyan", ".../zhidao", ".../baike", ".../wenku",
+// ".../www"). For the engine, window and command-line suites alike.
 //
 //   test::FixtureSites sites;
 //   sites.FailPages(3, {2});        // page 2 of source 3 answers 503, empty
@@ -28,8 +27,8 @@ namespace quenlit::test {
 // is page 1, 10 page 2, ...
 int SearchPageNumber(const httplib::Request& request);
 
-// Points the hosts of the five sites in Hosts() at host(0) .. host(4).
-void PointSiteHosts(const std::function<std::string(int)>& host);
+// `hosts` with the five sites pointed at host(0) .. host(4).
+SiteHosts PointSiteHosts(SiteHosts hosts, const std::function<std::string(int)>& host);
 
 class FixtureSites {
  public:
@@ -38,8 +37,10 @@ class FixtureSites {
   FixtureSites(const FixtureSites&) = delete;
   FixtureSites& operator=(const FixtureSites&) = delete;
 
-  // The site prefix of `source` (0..4) as set in Hosts(), e.g. "127.0.0.1:4431/zhidao".
+  // The site prefix of `source` (0..4), e.g. "127.0.0.1:4431/zhidao".
   std::string Host(int source) const;
+  // The real hosts with the five sites pointed here.
+  const SiteHosts& hosts() const { return hosts_; }
   // The redirect target of the web search's link "?url=<key>" ("AAA", "BBB", "CCC").
   static std::string RedirectTarget(const std::string& key);
 
@@ -59,13 +60,13 @@ class FixtureSites {
   std::string Page(int source, int page) const;
 
  private:
-  SiteHosts saved_;
   mutable std::mutex mutex_;
   std::map<int, std::set<int>> failing_;
   std::condition_variable released_;
   bool holding_ = false;
   // Last: its handlers use the members above until it has stopped.
   LoopbackServer server_{LoopbackServer::kHttps};
+  SiteHosts hosts_;
 };
 
 }  // namespace quenlit::test

@@ -1,5 +1,5 @@
 // A query cancelled mid-transfer, or left running when its engine goes, ends
-// at once and writes nothing further.
+// at once and tells nothing further; the next one starts at once.
 
 #include <gtest/gtest.h>
 
@@ -18,72 +18,84 @@ class QueryCancelTest : public testing::EngineTest {
  protected:
   // Starts a query whose first page the server holds back, and waits until
   // its request has arrived.
-  void StartHeldQuery(QueryEngine& engine) {
+  void StartHeldQuery(QueryEngine& engine, int source = 0) {
     sites_.HoldPages();
     const std::size_t earlier = sites_.SearchTargets().size();
-    controls_.SetText(names::kKeywordBox, G("手机"));
-    engine.OnQueryClicked();
+    ASSERT_TRUE(engine.Start(Request(source, 2, "手机")));
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (sites_.SearchTargets().size() == earlier &&
            std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(5ms);
     }
     ASSERT_EQ(sites_.SearchTargets().size(), earlier + 1);
-    ASSERT_TRUE(engine.QueryRunning());
+    ASSERT_TRUE(engine.Running());
   }
 };
 
-TEST_F(QueryCancelTest, ACancelledQueryWritesNothingFurther) {
+TEST_F(QueryCancelTest, ACancelledQueryTellsNothingFurther) {
   Query(0, 1, "手机");
-  const auto before = engine_.Store().Read();
-  ASSERT_EQ(before.questions.size(), 2u);
+  ASSERT_EQ(engine_.Results().size(), 2u);
   StartHeldQuery(engine_);
-  const auto writes = controls_.PaneWrites();
-  const auto rows = controls_.RowCount(names::kResultList);
-  const auto page = engine_.Store().PageText();
+  const auto progress = events_.Progress();
+  const auto states = events_.States();
+  const auto rows = events_.Rows();
 
   const auto start = std::chrono::steady_clock::now();
-  engine_.CancelQuery();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms) << "CancelQuery returns at once";
-  engine_.WaitForQuery();
+  engine_.Cancel();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms) << "Cancel returns at once";
+  EXPECT_FALSE(engine_.Running());
+  engine_.Wait();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the transfer is aborted";
   sites_.Release();
 
-  EXPECT_FALSE(engine_.QueryRunning());
-  EXPECT_EQ(controls_.PaneWrites(), writes);
-  EXPECT_EQ(controls_.RowCount(names::kResultList), rows);
-  EXPECT_FALSE(controls_.IsEnabled(names::kQueryButton)) << "left as the query left it";
-  EXPECT_EQ(engine_.Store().PageText(), page);
-  EXPECT_EQ(engine_.Store().SelectedRow(), 0) << "reset when the query started";
-  EXPECT_EQ(engine_.Store().QuestionCount(), 0);
+  EXPECT_EQ(events_.Progress(), progress);
+  EXPECT_EQ(events_.States(), states);
+  EXPECT_EQ(events_.Rows(), rows);
+  EXPECT_EQ(events_.Ends().size(), 1u) << "only the first query's";
+  EXPECT_TRUE(engine_.Results().empty()) << "emptied when the query started";
 
   // The engine takes the next query as usual.
   Query(1, 1, "手机");
-  EXPECT_EQ(Pane(0).back(), G("状态：完成"));
-  EXPECT_EQ(engine_.Store().QuestionCount(), 3);
-  controls_.SetCurrentIndex(names::kResultList, 1);
-  engine_.OnResultDoubleClicked();
-  EXPECT_EQ(engine_.Store().SelectedRow(), 2);
+  EXPECT_EQ(events_.States().back(), G("状态：完成"));
+  EXPECT_EQ(engine_.Results().size(), 3u);
 }
 
-TEST_F(QueryCancelTest, AClickWhileAQueryRunsStartsNoSecondOne) {
-  StartHeldQuery(engine_);
-  engine_.OnQueryClicked();
+TEST_F(QueryCancelTest, ANewQueryRightAfterACancelStartsAtOnce) {
+  StartHeldQuery(engine_, 0);
+  engine_.Cancel();
+  const auto start = std::chrono::steady_clock::now();
+  // The cancelled query's transfer is still held by the server.
+  ASSERT_TRUE(engine_.Start(Request(1, 1, "手机")));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms) << "no wait for the old thread";
   sites_.Release();
-  engine_.WaitForQuery();
+  engine_.Wait();
+  EXPECT_EQ(events_.States().back(), G("状态：完成"));
+  const std::vector<QueryEnd> ends = events_.Ends();
+  ASSERT_EQ(ends.size(), 1u);
+  ASSERT_TRUE(ends[0].first);
+  EXPECT_EQ(events_.Rows().size(), 3u) << "the answers site's rows alone";
+  EXPECT_EQ(engine_.Results().size(), 3u);
+}
+
+TEST_F(QueryCancelTest, AStartWhileAQueryRunsStartsNoSecondOne) {
+  StartHeldQuery(engine_);
+  EXPECT_FALSE(engine_.Start(Request(0, 2, "手机")));
+  sites_.Release();
+  engine_.Wait();
   EXPECT_EQ(sites_.SearchTargets().size(), 2u) << "the two pages of one query";
-  EXPECT_EQ(Pane(0).back(), G("状态：完成"));
+  EXPECT_EQ(events_.States().back(), G("状态：完成"));
 }
 
 TEST_F(QueryCancelTest, AnEngineGoingAwayEndsItsQueryFirst) {
   const auto start = std::chrono::steady_clock::now();
   {
-    QueryEngine engine(controls_);
+    QueryEngine engine(events_);
     StartHeldQuery(engine);
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   sites_.Release();
-  EXPECT_NE(Pane(0).back(), G("状态：完成"));
+  EXPECT_NE(events_.States().back(), G("状态：完成"));
+  EXPECT_TRUE(events_.Ends().empty());
 }
 
 }  // namespace

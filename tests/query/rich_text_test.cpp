@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "gbk_literal.h"
-#include "platform/memory_controls.h"
 
 namespace quenlit {
 namespace {
@@ -82,13 +81,6 @@ TEST(ColouredRtf, BracesBalanceWhateverTheText) {
   };
   for (const Text& text : texts) EXPECT_TRUE(ClosesAtTheEnd(ColouredRtf(text))) << text;
   EXPECT_FALSE(ClosesAtTheEnd(Text(kRtfHeader) + "}}")) << "the check itself";
-}
-
-TEST(ShowRichText, ReplacesTheBoxContent) {
-  MemoryControls controls;
-  controls.SetRichText("box", "old");
-  ShowRichText("#6hot", controls, "box");
-  EXPECT_EQ(controls.RichText("box"), Text(kRtfHeader) + R"(\cf6 hot})");
 }
 
 }  // namespace

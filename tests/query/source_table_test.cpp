@@ -3,29 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "gbk_literal.h"
-#include "platform/control_names.h"
-#include "platform/memory_controls.h"
-#include "query/opening_state.h"
 
 namespace quenlit {
 namespace {
 
 using testing::G;
-
-const std::array<std::string_view, 5> kBoxes = {
-    names::kSearchAddressBox, names::kQuestionPatternBox, names::kAnswerPatternBox,
-    names::kAddressPatternBox, names::kAddressPrefixBox};
-
-std::array<Text, 5> ActiveSource(Controls& controls) {
-  std::array<Text, 5> boxes;
-  for (std::size_t i = 0; i < kBoxes.size(); ++i) boxes[i] = controls.GetText(kBoxes[i]);
-  return boxes;
-}
-
-std::array<Text, 5> RowValues(const SourceRow& row) {
-  return {row.searchAddress, row.questionPattern, row.answerPattern, row.addressPattern,
-          row.addressPrefix};
-}
 
 TEST(SourceTable, RowsCarryTheHostsAndPatterns) {
   SiteHosts hosts;
@@ -50,51 +32,6 @@ TEST(SourceTable, RowsCarryTheHostsAndPatterns) {
   EXPECT_EQ(table[4].addressPattern,
             R"re(http://127.0.0.1:8443/link.url=(.*?)" class="c-showurl)re");
   EXPECT_EQ(table[4].addressPrefix, "https://127.0.0.1:8443/link?url=");
-}
-
-TEST(SourceTable, PickingASourceCopiesItsRowIntoTheActiveBoxes) {
-  MemoryControls controls;
-  SetOpeningState(controls);
-  const auto table = SourceTable();
-  EXPECT_EQ(ActiveSource(controls), RowValues(table[0])) << "row 0 before any pick";
-  EXPECT_EQ(controls.ItemCount(names::kSourceCombo), 5);
-  EXPECT_EQ(controls.ItemText(names::kSourceCombo, 2), G("百度百科"));
-  EXPECT_EQ(controls.RowCount(names::kSourceTable), 5);
-  EXPECT_EQ(controls.Cell(names::kSourceTable, 3, 0), G("百度文库"));
-
-  for (int pick : {2, 0, 4, 4, 1}) {
-    controls.SetCurrentIndex(names::kSourceCombo, pick);
-    SelectSource(controls);
-    EXPECT_EQ(ActiveSource(controls), RowValues(table[pick])) << "pick " << pick;
-  }
-  controls.ClearItems(names::kSourceCombo);  // no current item
-  SelectSource(controls);
-  EXPECT_EQ(ActiveSource(controls), RowValues(table[1]));
-}
-
-TEST(OpeningState, IsTheWindowsOpeningState) {
-  MemoryControls controls;
-  controls.InsertRow(names::kResultList);
-  controls.AddItem(names::kSuggestionList, "old");
-  SetOpeningState(controls);
-  EXPECT_EQ(controls.CurrentIndex(names::kSourceCombo), 0);
-  EXPECT_TRUE(controls.IsChecked(names::kTwoPagesRadio));
-  for (auto radio : {names::kOnePageRadio, names::kThreePagesRadio, names::kFivePagesRadio}) {
-    EXPECT_FALSE(controls.IsChecked(radio));
-  }
-  EXPECT_TRUE(controls.IsEnabled(names::kQueryButton));
-  EXPECT_EQ(controls.GetText(names::kQueryButton), G("查询"));
-  EXPECT_FALSE(controls.IsVisible(names::kSuggestionList));
-  EXPECT_EQ(controls.ItemCount(names::kSuggestionList), 0);
-  EXPECT_EQ(controls.RowCount(names::kResultList), 0);
-  EXPECT_EQ(controls.PaneText(names::kStatusBar, 0), G("状态："));
-  EXPECT_EQ(controls.PaneText(names::kStatusBar, 1), "");
-
-  EXPECT_TRUE(SetPageCount(controls, 5));
-  EXPECT_TRUE(controls.IsChecked(names::kFivePagesRadio));
-  EXPECT_FALSE(controls.IsChecked(names::kTwoPagesRadio));
-  EXPECT_FALSE(SetPageCount(controls, 4));
-  EXPECT_TRUE(controls.IsChecked(names::kFivePagesRadio));
 }
 
 }  // namespace

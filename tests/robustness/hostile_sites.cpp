@@ -6,9 +6,9 @@
 
 namespace quenlit::test {
 
-HostileSites::HostileSites() : saved_(Hosts()) {
-  PointSiteHosts([this](int source) { return Host(source); });
-  Hosts().SuggestHost = Host(0);
+HostileSites::HostileSites()
+    : hosts_(PointSiteHosts({}, [this](int source) { return Host(source); })) {
+  hosts_.SuggestHost = Host(0);
   AnswerResults();
   server_.http().Get(R"(/s([0-4])/(search|s))",
                      [this](const httplib::Request& request, httplib::Response& response) {
@@ -23,9 +23,7 @@ HostileSites::HostileSites() : saved_(Hosts()) {
                      });
 }
 
-HostileSites::~HostileSites() {
-  Hosts() = saved_;
-}
+HostileSites::~HostileSites() = default;
 
 std::string HostileSites::Host(int source) const {
   return "127.0.0.1:" + std::to_string(server_.port()) + "/s" + std::to_string(source);

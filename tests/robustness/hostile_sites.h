@@ -1,8 +1,7 @@
 #pragma once
 // One loopback HTTPS server standing in for the five search sites (and the
-// suggestion service, which it leaves unanswered). While it lives, Hosts()
-// points each source at it under a path prefix of its own
-// ("127.0.0.1:PORT/s0" ... "/s4"); the destructor restores the hosts.
+// suggestion service, which it leaves unanswered). Its hosts() point each
+// source at it under a path prefix of its own ("127.0.0.1:PORT/s0" ... "/s4").
 //
 // By default every result page is a generated one (ResultPage, 300 kB, ten
 // results); a test replaces the answer with Answer() for the hostile cases.
@@ -31,8 +30,10 @@ class HostileSites {
   HostileSites(const HostileSites&) = delete;
   HostileSites& operator=(const HostileSites&) = delete;
 
-  // The site prefix of `source` as set in Hosts().
+  // The site prefix of `source`.
   std::string Host(int source) const;
+  // The real hosts with every site pointed here.
+  const SiteHosts& hosts() const { return hosts_; }
 
   // Result pages are answered by `responder` from now on (on server threads).
   void Answer(Responder responder);
@@ -45,11 +46,11 @@ class HostileSites {
   LoopbackServer& server() { return server_; }
 
  private:
-  SiteHosts saved_;
   std::mutex mutex_;
   Responder responder_;
   // Last: its handlers use the members above until it has stopped.
   LoopbackServer server_{LoopbackServer::kHttps};
+  SiteHosts hosts_;
 };
 
 }  // namespace quenlit::test

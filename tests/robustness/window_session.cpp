@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string_view>
 
-#include "platform/control_names.h"
 #include "text/encoding.h"
+#include "ui/control_names.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define QUENLIT_SANITIZED 1
@@ -49,7 +49,7 @@ bool PeakMemory::Meaningful() {
 #endif
 }
 
-WindowSession::WindowSession() : window_(std::make_unique<MainWindow>()) {
+WindowSession::WindowSession() : window_(std::make_unique<MainWindow>(sites_.hosts())) {
   window_->SetClosePrompt([](QWidget&) { return true; });
   window_->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -77,11 +77,11 @@ bool WindowSession::WaitForQueryEnd(std::chrono::milliseconds limit) {
   QEventLoop loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (!window_->Engine().QueryRunning() || deadline.hasExpired()) loop.quit();
+    if (!window_->Query().Running() || deadline.hasExpired()) loop.quit();
   });
   poll.start(1);
   loop.exec();
-  return !window_->Engine().QueryRunning();
+  return !window_->Query().Running();
 }
 
 void WindowSession::RunQuery(int source, int pages, const std::string& keyword,

@@ -25,7 +25,7 @@ class WindowThreadsTest : public WindowSession {
   void CloseAndExpectQueryGone() {
     const Clock::time_point start = Clock::now();
     EXPECT_TRUE(window_->close());
-    EXPECT_FALSE(window_->Engine().QueryRunning());
+    EXPECT_FALSE(window_->Query().Running());
     EXPECT_LT(Clock::now() - start, 10s);
   }
 };
@@ -46,7 +46,7 @@ TEST_F(WindowThreadsTest, ClosingTheWindowEndsAQueryFillingTheList) {
   sites_.AnswerResults(kManyResults, 0);
   StartQuery(1, 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() >= 20; }, 60'000));
-  ASSERT_TRUE(window_->Engine().QueryRunning()) << "the list filled before the window closed";
+  ASSERT_TRUE(window_->Query().Running()) << "the list filled before the window closed";
   CloseAndExpectQueryGone();
 }
 
@@ -65,7 +65,7 @@ TEST_F(WindowThreadsTest, DoubleClicksWhileAQueryFillsTheList) {
   };
   const QSignalSpy handled(list, &QTreeWidget::itemDoubleClicked);
   int clicks = 0;
-  while (window_->Engine().QueryRunning()) {
+  while (window_->Query().Running()) {
     if (const int rows = list->topLevelItemCount(); rows > 0) {
       doubleClick(clicks % rows);
       ++clicks;

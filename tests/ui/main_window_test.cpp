@@ -10,10 +10,13 @@
 #include <QWindow>
 #include <string>
 
-#include "platform/control_names.h"
 #include "platform/qt/qt_text.h"
+#include "query/rich_text.h"
 #include "query/source_table.h"
 #include "text/encoding.h"
+#include "ui/control_names.h"
+#include "ui/detail_panes.h"
+#include "ui/opening_state.h"
 #include "ui/sizing_rule.h"
 
 namespace quenlit {
@@ -155,6 +158,48 @@ TEST_F(MainWindowTest, OpensInItsOpeningState) {
     EXPECT_EQ(c.activeSourceBoxes[i]->text(), ToQString(*values[i]));
   }
   EXPECT_EQ(window.font().families().value(0), Q("宋体"));
+}
+
+// A pick copies the source's row into the active-source boxes; the click's
+// request is what the controls show then.
+TEST_F(MainWindowTest, PickingASourceFillsTheBoxesTheRequestIsReadFrom) {
+  const WindowControls& c = window.Widgets();
+  const auto table = SourceTable();
+  for (int pick : {2, 0, 4, 4, 1}) {
+    c.sourceCombo->setCurrentIndex(pick);
+    emit c.sourceCombo->activated(pick);
+    const SearchRequest request = ReadSearchRequest(window.Controls());
+    EXPECT_EQ(request.source, pick);
+    EXPECT_EQ(request.row.searchAddress, table[pick].searchAddress) << pick;
+    EXPECT_EQ(request.row.questionPattern, table[pick].questionPattern) << pick;
+    EXPECT_EQ(request.row.answerPattern, table[pick].answerPattern) << pick;
+    EXPECT_EQ(request.row.addressPattern, table[pick].addressPattern) << pick;
+    EXPECT_EQ(request.row.addressPrefix, table[pick].addressPrefix) << pick;
+    EXPECT_EQ(c.activeSourceBoxes[0]->text(), ToQString(table[pick].searchAddress));
+  }
+  // A box changed by hand goes into the next request only.
+  c.activeSourceBoxes[4]->setText(QStringLiteral("P:"));
+  c.keywordBox->setText(Q("手机"));
+  const SearchRequest request = ReadSearchRequest(window.Controls());
+  EXPECT_EQ(request.row.addressPrefix, "P:");
+  EXPECT_EQ(request.keyword, Utf8ToAnsi("手机"));
+  EXPECT_EQ(request.pages, 2);
+
+  const struct {
+    int pages;
+    bool known;
+    int checked;
+  } counts[] = {{5, true, 5}, {4, false, 5}, {1, true, 1}, {0, false, 1}, {3, true, 3}};
+  for (const auto& count : counts) {
+    EXPECT_EQ(SetPageCount(window.Controls(), count.pages), count.known) << count.pages;
+    EXPECT_EQ(ReadSearchRequest(window.Controls()).pages, count.checked) << count.pages;
+  }
+}
+
+TEST_F(MainWindowTest, ShowRichTextReplacesThePaneDocument) {
+  ShowRichText("#6hot", window.Controls(), names::kQuestionPane);
+  EXPECT_EQ(window.Controls().RichText(names::kQuestionPane), Text(kRtfHeader) + R"(\cf6 hot})");
+  EXPECT_EQ(window.Widgets().questionPane->toPlainText(), QStringLiteral("hot"));
 }
 
 TEST_F(MainWindowTest, WideningBy100MovesThePanelAndTheTopBarAndWidensTheList) {

@@ -18,9 +18,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
-#include <atomic>
-#include <future>
-#include <thread>
 
 #include "query/rich_text.h"
 #include "text/encoding.h"
@@ -59,18 +56,6 @@ class QtControlsTest : public ::testing::Test {
     window.resize(400, 300);
     window.show();
     controls = std::make_unique<QtControls>(window);
-  }
-
-  // Runs `work` on a thread of its own while this thread handles events.
-  template <typename Work>
-  void OnWorker(Work work) {
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-      work();
-      done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 5000));
-    worker.join();
   }
 
   QWidget window;
@@ -204,39 +189,6 @@ TEST_F(QtControlsTest, RichTextShowsTheDocumentAndKeepsIt) {
   EXPECT_EQ(rich->toPlainText(), QString::fromUtf8("回答："));
 }
 
-TEST_F(QtControlsTest, CallsFromAnotherThreadRunOnTheUiThread) {
-  QThread* touchedOn = nullptr;
-  QObject::connect(edit, &QLineEdit::textChanged, [&] { touchedOn = QThread::currentThread(); });
-  Text read;
-  int row = -1;
-  OnWorker([&] {
-    controls->SetText("编辑框1", Gbk("关键词"));
-    read = controls->GetText("编辑框1");
-    row = controls->InsertRow("超级列表框1");
-    controls->SetCell("超级列表框1", row, 0, "cell");
-    controls->SetPaneText("状态条1", 0, Gbk("状态：完成"));
-  });
-  EXPECT_EQ(touchedOn, QThread::currentThread());
-  EXPECT_EQ(read, Gbk("关键词"));
-  EXPECT_EQ(row, 0);
-  EXPECT_EQ(view->topLevelItem(0)->text(0), QStringLiteral("cell"));
-  EXPECT_EQ(controls->PaneText("状态条1", 0), Gbk("状态：完成"));
-}
-
-TEST_F(QtControlsTest, EventHandlingOffTheUiThreadNeverWaitsForIt) {
-  // The UI thread does not handle events here: a call carried over to it
-  // would hang, so these must run on the worker itself.
-  auto done = std::async(std::launch::async, [&] {
-    QElapsedTimer timer;
-    timer.start();
-    controls->ProcessEvents();
-    controls->DelayWithEvents(30);
-    return timer.elapsed();
-  });
-  ASSERT_EQ(done.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-  EXPECT_GE(done.get(), 30);
-}
-
 TEST_F(QtControlsTest, DelayWithEventsHandlesEventsMeanwhile) {
   bool fired = false;
   QTimer::singleShot(5, [&] { fired = true; });
@@ -247,28 +199,9 @@ TEST_F(QtControlsTest, DelayWithEventsHandlesEventsMeanwhile) {
   EXPECT_TRUE(fired);
 }
 
-TEST_F(QtControlsTest, ShutdownReleasesAWaitingWorkerAndStopsLaterCalls) {
-  edit->setText("before");
-  std::promise<void> started;
-  auto read = std::async(std::launch::async, [&] {
-    started.set_value();
-    return controls->GetText("编辑框1");  // waits: this thread handles no events
-  });
-  started.get_future().wait();
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  controls->Shutdown();
-  ASSERT_EQ(read.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-  EXPECT_EQ(read.get(), "");
-  std::async(std::launch::async, [&] { controls->SetText("编辑框1", "after"); }).wait();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(edit->text(), QStringLiteral("before"));
-  // The user-interface thread itself still reaches its widgets.
-  EXPECT_EQ(controls->GetText("编辑框1"), "before");
-}
-
 TEST_F(QtControlsTest, BusyCursorGoesWithTheNextMouseMove) {
   ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  OnWorker([&] { controls->ShowBusyCursor(); });
+  controls->ShowBusyCursor();
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
   controls->ShowBusyCursor();  // once is enough to restore
@@ -285,7 +218,7 @@ TEST_F(QtControlsTest, OpensOnlyWebAddresses) {
         "javascript:alert(1)", "", "https://", "/relative", "https://ex ample.test/"}) {
     controls->OpenAddress(address);
   }
-  OnWorker([&] { controls->OpenAddress(Gbk("https://example.test/s?wd=手机")); });
+  controls->OpenAddress(Gbk("https://example.test/s?wd=手机"));
   ASSERT_EQ(opened.size(), 3u);
   EXPECT_EQ(opened[0], QUrl("https://example.test/view/1.html"));
   EXPECT_EQ(opened[1].scheme(), "http");

@@ -26,9 +26,8 @@ inline QString Q(const char* utf8) {
 class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Hosts();
     host_ = "127.0.0.1:" + std::to_string(server_.port());
-    Hosts() = {host_, host_, host_, host_, host_, host_, "seg"};
+    hosts_ = {host_, host_, host_, host_, host_, host_, "seg"};
   }
 
   void TearDown() override {
@@ -38,13 +37,11 @@ class WindowFixture : public ::testing::Test {
     }
     released_.notify_all();
     window_.reset();
-    Hosts() = saved_;
   }
 
-  // Made after the hosts are set, as its source table takes them; closing it
-  // needs no answer.
+  // On the hosts set in SetUp; closing it needs no answer.
   void OpenWindow() {
-    window_ = std::make_unique<MainWindow>();
+    window_ = std::make_unique<MainWindow>(hosts_);
     window_->SetClosePrompt([](QWidget&) { return true; });
     window_->show();
     window_->activateWindow();
@@ -71,11 +68,11 @@ class WindowFixture : public ::testing::Test {
 
   LoopbackServer server_{LoopbackServer::kHttps};
   std::string host_;
+  SiteHosts hosts_;
   std::unique_ptr<MainWindow> window_;
   std::mutex mutex_;  // also guards what subclasses' handlers record
 
  private:
-  SiteHosts saved_;
   std::condition_variable released_;
   bool release_ = false;
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/control_names.h"
+#include "ui/control_names.h"
 #include "support/decimal_comma_locale.h"
 #include "text/encoding.h"
 #include "ui/window_fixture.h"
@@ -92,7 +92,7 @@ TEST_F(WindowQueryTest, AQueryFillsTheListAndThePanesAndADoubleClickShowsAnother
             "https://" + host_ + "/search?ct=17&pn=0&tn=ikaslist&rn=10&fr=wwwt&word=");
   TypeChinese(C().keywordBox, "手机");
   QTest::mouseClick(C().queryButton, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Engine().QueryRunning(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
   EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：完成")) << AnsiToUtf8(Pane(1));
   EXPECT_TRUE(C().queryButton->isEnabled());
   EXPECT_EQ(AnsiToUtf8(Pane(1)).rfind("处理耗时：", 0), 0u) << AnsiToUtf8(Pane(1));
@@ -117,7 +117,7 @@ TEST_F(WindowQueryTest, AQueryFillsTheListAndThePanesAndADoubleClickShowsAnother
   EXPECT_EQ(C().questionPane->toPlainText(), Q("旧手机回收价格"));
   EXPECT_EQ(Fragments(*C().answerPane),
             (Runs{{Q("可以去"), false}, {Q("官方"), true}, {Q("回收"), false}}));
-  EXPECT_EQ(window_->Engine().Store().SelectedRow(), 2);
+  EXPECT_EQ(window_->Query().SelectedRow(), 2);
 
   QTest::mouseClick(C().viewOriginalButton, Qt::LeftButton);
   ASSERT_EQ(opened_.size(), 1u);
@@ -136,7 +136,7 @@ TEST_F(WindowQueryTest, TheElapsedTimeHasAPointUnderADecimalCommaLocale) {
   PickAnswersSource();
   TypeChinese(C().keywordBox, "手机");
   QTest::mouseClick(C().queryButton, Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Engine().QueryRunning(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
   const std::string elapsed = AnsiToUtf8(Pane(1));
   EXPECT_TRUE(std::regex_match(elapsed, std::regex("处理耗时：[0-9]+(\\.[0-9]+)?秒"))) << elapsed;
 }
@@ -147,7 +147,6 @@ TEST_F(WindowQueryTest, EnterInTheKeywordBoxStartsAQueryAndClosingCancelsIt) {
   QTest::keyClick(C().keywordBox, Qt::Key_Return);
   EXPECT_FALSE(C().queryButton->isEnabled());
   EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：处理中..."));
-  // The worker hands its control calls to this thread: wait handling events.
   ASSERT_TRUE(QTest::qWaitFor(
       [this] {
         std::lock_guard lock(mutex_);
@@ -164,7 +163,7 @@ TEST_F(WindowQueryTest, EnterInTheKeywordBoxStartsAQueryAndClosingCancelsIt) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(window_->close());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  EXPECT_FALSE(window_->Engine().QueryRunning());
+  EXPECT_FALSE(window_->Query().Running());
   EXPECT_FALSE(window_->isVisible());
   // The cancelled query wrote nothing more.
   EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：处理中..."));

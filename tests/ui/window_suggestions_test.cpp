@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,15 @@ class WindowSuggestionsTest : public test::WindowFixture {
         asked_.push_back(keyword);
       }
       if (keyword == "slow") HoldReply();
+      if (keyword.starts_with("held")) {
+        std::unique_lock lock(mutex_);
+        heldReleased_.wait_for(lock, std::chrono::seconds(10),
+                               [&] { return released_.contains(keyword); });
+      }
       std::string reply = "window.sug({q:\"" + keyword + "\",s:[]});";
       if (keyword == "手机") reply = R"(window.sug({q:"手机",s:["手机壳","手机号"]});)";
       if (keyword == "手机号") reply = R"(window.sug({q:"手机号",s:["手机号码","手机号查询"]});)";
+      if (keyword == "held1") reply = R"(["held1","old one","old two"])";
       res.set_content(Utf8ToAnsi(reply), "text/javascript");
     });
     OpenWindow();
@@ -56,7 +64,29 @@ class WindowSuggestionsTest : public test::WindowFixture {
         [&] { return C().suggestionList->isVisible() == shown && Items() == items; }, 5000);
   }
 
+  // Lets the held request for `keyword` ("held...") answer.
+  void Release(const std::string& keyword) {
+    {
+      std::lock_guard lock(mutex_);
+      released_.insert(keyword);
+    }
+    heldReleased_.notify_all();
+  }
+
+  int AskedCount() {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(asked_.size());
+  }
+
   std::vector<std::string> asked_;
+  std::set<std::string> released_;
+  std::condition_variable heldReleased_;
+
+  void TearDown() override {
+    Release("held1");
+    Release("held2");
+    WindowFixture::TearDown();
+  }
 };
 
 TEST_F(WindowSuggestionsTest, TypingShowsSuggestionsAndPickingOneFetchesItsOwn) {
@@ -97,6 +127,46 @@ TEST_F(WindowSuggestionsTest, PressingOnTheResultListPutsTheListAway) {
   EXPECT_TRUE(C().suggestionList->isHidden());
   EXPECT_EQ(C().suggestionList->count(), 0);
   QTest::mouseRelease(C().resultList->viewport(), Qt::LeftButton, {}, QPoint(100, 300));
+}
+
+// Typing on while a request is under way: its reply, for the older keyword,
+// leaves the list alone, and one request for the newer keyword follows it.
+TEST_F(WindowSuggestionsTest, AReplyForAnOlderKeywordLeavesTheListToTheNewerOne) {
+  C().keywordBox->setText("held1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Asked("held1"); }, 5000));
+  C().keywordBox->setText("held2");
+  QTest::qWait(300);  // the pause has passed while the first request is under way
+  EXPECT_EQ(AskedCount(), 1) << "no second request while one is under way";
+  Release("held1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Asked("held2"); }, 5000));
+  // The older reply has been handled by now (the follow-up starts from it).
+  EXPECT_TRUE(Items().empty()) << Items().join(',').toStdString();
+  EXPECT_TRUE(C().suggestionList->isHidden());
+  Release("held2");
+  QTest::qWait(200);
+  EXPECT_EQ(AskedCount(), 2);
+}
+
+TEST_F(WindowSuggestionsTest, AnEmptyKeywordHidesTheListWithoutARequest) {
+  TypeKeyword("手机");
+  ASSERT_TRUE(ListBecomes({Q("手机壳"), Q("手机号")}, true));
+  const int asked = AskedCount();
+  C().keywordBox->clear();
+  EXPECT_TRUE(ListBecomes({}, false));
+  QTest::qWait(200);
+  EXPECT_EQ(AskedCount(), asked);
+}
+
+TEST_F(WindowSuggestionsTest, TheResultListLosingFocusPutsTheListAway) {
+  TypeKeyword("手机");
+  ASSERT_TRUE(ListBecomes({Q("手机壳"), Q("手机号")}, true));
+  C().resultList->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return C().resultList->hasFocus(); }, 2000));
+  EXPECT_TRUE(C().suggestionList->isVisible()) << "taking the focus alone keeps it";
+  C().keywordBox->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !C().resultList->hasFocus(); }, 2000));
+  EXPECT_TRUE(C().suggestionList->isHidden());
+  EXPECT_EQ(C().suggestionList->count(), 0);
 }
 
 TEST_F(WindowSuggestionsTest, ClosingAbandonsAFetchUnderWay) {

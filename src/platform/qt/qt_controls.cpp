@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QLabel>
@@ -13,8 +12,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
-#include <chrono>
-#include <thread>
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/rtf_reader.h"
@@ -53,16 +50,8 @@ QtControls::QtControls(QWidget& window) : window_(window) {
   opener_ = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 }
 
-QtControls::~QtControls() {
-  Shutdown();
-}
-
-void QtControls::Shutdown() {
-  caller_.Shutdown();
-}
-
 void QtControls::SetAddressOpener(AddressOpener opener) {
-  caller_.Call([&] { opener_ = std::move(opener); });
+  opener_ = std::move(opener);
 }
 
 template <typename Widget>
@@ -74,227 +63,173 @@ Widget* QtControls::Find(std::string_view name) {
 }
 
 Text QtControls::GetText(std::string_view control) {
-  return caller_.Call([&]() -> Text {
-    if (auto* edit = Find<QLineEdit>(control)) return ToText(edit->text());
-    if (auto* box = Find<QPlainTextEdit>(control)) return ToWindowsLines(box->toPlainText());
-    if (auto* box = Find<QTextEdit>(control)) return ToWindowsLines(box->toPlainText());
-    if (auto* combo = Find<QComboBox>(control)) return ToText(combo->currentText());
-    if (auto* button = Find<QAbstractButton>(control)) return ToText(button->text());
-    if (auto* label = Find<QLabel>(control)) return ToText(label->text());
-    return {};
-  });
+  if (auto* edit = Find<QLineEdit>(control)) return ToText(edit->text());
+  if (auto* box = Find<QPlainTextEdit>(control)) return ToWindowsLines(box->toPlainText());
+  if (auto* box = Find<QTextEdit>(control)) return ToWindowsLines(box->toPlainText());
+  if (auto* combo = Find<QComboBox>(control)) return ToText(combo->currentText());
+  if (auto* button = Find<QAbstractButton>(control)) return ToText(button->text());
+  if (auto* label = Find<QLabel>(control)) return ToText(label->text());
+  return {};
 }
 
 void QtControls::SetText(std::string_view control, const Text& text) {
-  caller_.Call([&] {
-    if (auto* edit = Find<QLineEdit>(control)) {
-      edit->setText(ToQString(text));
-    } else if (auto* box = Find<QPlainTextEdit>(control)) {
-      box->setPlainText(FromWindowsLines(text));
-    } else if (auto* box = Find<QTextEdit>(control)) {
-      box->setPlainText(FromWindowsLines(text));
-    } else if (auto* combo = Find<QComboBox>(control)) {
-      combo->setCurrentText(ToQString(text));
-    } else if (auto* button = Find<QAbstractButton>(control)) {
-      button->setText(ToQString(text));
-    } else if (auto* label = Find<QLabel>(control)) {
-      label->setText(ToQString(text));
-    }
-  });
+  if (auto* edit = Find<QLineEdit>(control)) {
+    edit->setText(ToQString(text));
+  } else if (auto* box = Find<QPlainTextEdit>(control)) {
+    box->setPlainText(FromWindowsLines(text));
+  } else if (auto* box = Find<QTextEdit>(control)) {
+    box->setPlainText(FromWindowsLines(text));
+  } else if (auto* combo = Find<QComboBox>(control)) {
+    combo->setCurrentText(ToQString(text));
+  } else if (auto* button = Find<QAbstractButton>(control)) {
+    button->setText(ToQString(text));
+  } else if (auto* label = Find<QLabel>(control)) {
+    label->setText(ToQString(text));
+  }
 }
 
 bool QtControls::IsVisible(std::string_view control) {
-  return caller_.Call([&] {
-    auto* widget = Find<QWidget>(control);
-    return widget != nullptr && !widget->isHidden();
-  });
+  auto* widget = Find<QWidget>(control);
+  return widget != nullptr && !widget->isHidden();
 }
 
 void QtControls::SetVisible(std::string_view control, bool visible) {
-  caller_.Call([&] {
-    if (auto* widget = Find<QWidget>(control)) widget->setVisible(visible);
-  });
+  if (auto* widget = Find<QWidget>(control)) widget->setVisible(visible);
 }
 
 bool QtControls::IsEnabled(std::string_view control) {
-  return caller_.Call([&] {
-    auto* widget = Find<QWidget>(control);
-    return widget != nullptr && widget->isEnabled();
-  });
+  auto* widget = Find<QWidget>(control);
+  return widget != nullptr && widget->isEnabled();
 }
 
 void QtControls::SetEnabled(std::string_view control, bool enabled) {
-  caller_.Call([&] {
-    if (auto* widget = Find<QWidget>(control)) widget->setEnabled(enabled);
-  });
+  if (auto* widget = Find<QWidget>(control)) widget->setEnabled(enabled);
 }
 
 int QtControls::CurrentIndex(std::string_view control) {
-  return caller_.Call([&] {
-    if (auto* combo = Find<QComboBox>(control)) return combo->currentIndex();
-    if (auto* list = Find<QListWidget>(control)) return list->currentRow();
-    if (auto* view = Find<QTreeWidget>(control)) {
-      return view->currentItem() != nullptr ? view->indexOfTopLevelItem(view->currentItem()) : -1;
-    }
-    return -1;
-  });
+  if (auto* combo = Find<QComboBox>(control)) return combo->currentIndex();
+  if (auto* list = Find<QListWidget>(control)) return list->currentRow();
+  if (auto* view = Find<QTreeWidget>(control)) {
+    return view->currentItem() != nullptr ? view->indexOfTopLevelItem(view->currentItem()) : -1;
+  }
+  return -1;
 }
 
 void QtControls::SetCurrentIndex(std::string_view control, int index) {
-  caller_.Call([&] {
-    if (auto* combo = Find<QComboBox>(control)) {
-      combo->setCurrentIndex(index < combo->count() ? index : -1);
-    } else if (auto* list = Find<QListWidget>(control)) {
-      list->setCurrentRow(index < list->count() ? index : -1);
-    } else if (auto* view = Find<QTreeWidget>(control)) {
-      view->setCurrentItem(Row(view, index));
-    }
-  });
+  if (auto* combo = Find<QComboBox>(control)) {
+    combo->setCurrentIndex(index < combo->count() ? index : -1);
+  } else if (auto* list = Find<QListWidget>(control)) {
+    list->setCurrentRow(index < list->count() ? index : -1);
+  } else if (auto* view = Find<QTreeWidget>(control)) {
+    view->setCurrentItem(Row(view, index));
+  }
 }
 
 bool QtControls::IsChecked(std::string_view radioButton) {
-  return caller_.Call([&] {
-    auto* button = Find<QAbstractButton>(radioButton);
-    return button != nullptr && button->isChecked();
-  });
+  auto* button = Find<QAbstractButton>(radioButton);
+  return button != nullptr && button->isChecked();
 }
 
 void QtControls::SetChecked(std::string_view radioButton, bool checked) {
-  caller_.Call([&] {
-    if (auto* button = Find<QAbstractButton>(radioButton)) button->setChecked(checked);
-  });
+  if (auto* button = Find<QAbstractButton>(radioButton)) button->setChecked(checked);
 }
 
 void QtControls::ClearItems(std::string_view listBox) {
-  caller_.Call([&] {
-    if (auto* list = Find<QListWidget>(listBox)) list->clear();
-    if (auto* combo = Find<QComboBox>(listBox)) combo->clear();
-  });
+  if (auto* list = Find<QListWidget>(listBox)) list->clear();
+  if (auto* combo = Find<QComboBox>(listBox)) combo->clear();
 }
 
 void QtControls::AddItem(std::string_view listBox, const Text& item) {
-  caller_.Call([&] {
-    if (auto* list = Find<QListWidget>(listBox)) list->addItem(ToQString(item));
-    if (auto* combo = Find<QComboBox>(listBox)) combo->addItem(ToQString(item));
-  });
+  if (auto* list = Find<QListWidget>(listBox)) list->addItem(ToQString(item));
+  if (auto* combo = Find<QComboBox>(listBox)) combo->addItem(ToQString(item));
 }
 
 int QtControls::ItemCount(std::string_view listBox) {
-  return caller_.Call([&] {
-    if (auto* list = Find<QListWidget>(listBox)) return list->count();
-    if (auto* combo = Find<QComboBox>(listBox)) return combo->count();
-    return 0;
-  });
+  if (auto* list = Find<QListWidget>(listBox)) return list->count();
+  if (auto* combo = Find<QComboBox>(listBox)) return combo->count();
+  return 0;
 }
 
 Text QtControls::ItemText(std::string_view listBox, int index) {
-  return caller_.Call([&]() -> Text {
-    if (auto* list = Find<QListWidget>(listBox)) {
-      const QListWidgetItem* item = index >= 0 ? list->item(index) : nullptr;
-      return item != nullptr ? ToText(item->text()) : Text();
-    }
-    if (auto* combo = Find<QComboBox>(listBox)) {
-      return index >= 0 && index < combo->count() ? ToText(combo->itemText(index)) : Text();
-    }
-    return {};
-  });
+  if (auto* list = Find<QListWidget>(listBox)) {
+    const QListWidgetItem* item = index >= 0 ? list->item(index) : nullptr;
+    return item != nullptr ? ToText(item->text()) : Text();
+  }
+  if (auto* combo = Find<QComboBox>(listBox)) {
+    return index >= 0 && index < combo->count() ? ToText(combo->itemText(index)) : Text();
+  }
+  return {};
 }
 
 void QtControls::DeleteAllRows(std::string_view listView) {
-  caller_.Call([&] {
-    if (auto* view = Find<QTreeWidget>(listView)) view->clear();
-  });
+  if (auto* view = Find<QTreeWidget>(listView)) view->clear();
 }
 
 int QtControls::InsertRow(std::string_view listView) {
-  return caller_.Call([&] {
-    auto* view = Find<QTreeWidget>(listView);
-    if (view == nullptr) return -1;
-    view->addTopLevelItem(new QTreeWidgetItem());
-    return view->topLevelItemCount() - 1;
-  });
+  auto* view = Find<QTreeWidget>(listView);
+  if (view == nullptr) return -1;
+  view->addTopLevelItem(new QTreeWidgetItem());
+  return view->topLevelItemCount() - 1;
 }
 
 int QtControls::RowCount(std::string_view listView) {
-  return caller_.Call([&] {
-    auto* view = Find<QTreeWidget>(listView);
-    return view != nullptr ? view->topLevelItemCount() : 0;
-  });
+  auto* view = Find<QTreeWidget>(listView);
+  return view != nullptr ? view->topLevelItemCount() : 0;
 }
 
 void QtControls::SetCell(std::string_view listView, int row, int column, const Text& text) {
-  caller_.Call([&] {
-    if (QTreeWidgetItem* item = Row(Find<QTreeWidget>(listView), row); item && column >= 0) {
-      item->setText(column, ToQString(text));
-    }
-  });
+  if (QTreeWidgetItem* item = Row(Find<QTreeWidget>(listView), row); item && column >= 0) {
+    item->setText(column, ToQString(text));
+  }
 }
 
 Text QtControls::Cell(std::string_view listView, int row, int column) {
-  return caller_.Call([&]() -> Text {
-    QTreeWidgetItem* item = Row(Find<QTreeWidget>(listView), row);
-    return item != nullptr && column >= 0 ? ToText(item->text(column)) : Text();
-  });
+  QTreeWidgetItem* item = Row(Find<QTreeWidget>(listView), row);
+  return item != nullptr && column >= 0 ? ToText(item->text(column)) : Text();
 }
 
 void QtControls::SetPaneText(std::string_view statusBar, int pane, const Text& text) {
-  caller_.Call([&] {
-    if (QLabel* label = Pane(Find<QStatusBar>(statusBar), pane)) label->setText(ToQString(text));
-  });
+  if (QLabel* label = Pane(Find<QStatusBar>(statusBar), pane)) label->setText(ToQString(text));
 }
 
 Text QtControls::PaneText(std::string_view statusBar, int pane) {
-  return caller_.Call([&]() -> Text {
-    QLabel* label = Pane(Find<QStatusBar>(statusBar), pane);
-    return label != nullptr ? ToText(label->text()) : Text();
-  });
+  QLabel* label = Pane(Find<QStatusBar>(statusBar), pane);
+  return label != nullptr ? ToText(label->text()) : Text();
 }
 
 void QtControls::SetRichText(std::string_view richTextBox, const Text& rtf) {
-  caller_.Call([&] {
-    auto* box = Find<QTextEdit>(richTextBox);
-    if (box == nullptr) return;
-    box->setProperty(kRtfProperty, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
-    // One edit block, so the box reports one text change for the whole document.
-    QTextCursor cursor(box->document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    cursor.setBlockFormat(QTextBlockFormat());
-    InsertRtf(cursor, rtf);
-    cursor.endEditBlock();
-  });
+  auto* box = Find<QTextEdit>(richTextBox);
+  if (box == nullptr) return;
+  box->setProperty(kRtfProperty, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
+  // One edit block, so the box reports one text change for the whole document.
+  QTextCursor cursor(box->document());
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.removeSelectedText();
+  cursor.setBlockFormat(QTextBlockFormat());
+  InsertRtf(cursor, rtf);
+  cursor.endEditBlock();
 }
 
 Text QtControls::RichText(std::string_view richTextBox) {
-  return caller_.Call([&]() -> Text {
-    auto* box = Find<QTextEdit>(richTextBox);
-    return box != nullptr ? box->property(kRtfProperty).toByteArray().toStdString() : Text();
-  });
-}
-
-void QtControls::ProcessEvents() {
-  if (caller_.OnUiThread()) QCoreApplication::processEvents();
+  auto* box = Find<QTextEdit>(richTextBox);
+  return box != nullptr ? box->property(kRtfProperty).toByteArray().toStdString() : Text();
 }
 
 void QtControls::DelayWithEvents(int milliseconds) {
-  if (!caller_.OnUiThread()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    return;
-  }
   QEventLoop loop;
   QTimer::singleShot(std::max(milliseconds, 0), Qt::PreciseTimer, &loop, &QEventLoop::quit);
   loop.exec();
 }
 
 void QtControls::ShowBusyCursor() {
-  caller_.Call([&] { busyCursor_.Show(); });
+  busyCursor_.Show();
 }
 
 void QtControls::OpenAddress(const Text& address) {
   const std::optional<std::string> open = BrowserAddress(address);
   if (!open) return;
-  caller_.Call([&] { opener_(QUrl(ToQString(*open), QUrl::TolerantMode)); });
+  opener_(QUrl(ToQString(*open), QUrl::TolerantMode));
 }
 
 }  // namespace quenlit

@@ -6,9 +6,8 @@
 // and cells), QStatusBar (panes: its QLabel children carrying the "pane"
 // property 0, 1, ...), QTextEdit (rich text, read by the RTF reader).
 //
-// Every call may come from any thread; calls from other threads run on the
-// user-interface thread while the caller waits. Multi-line boxes take and give
-// "\r\n" line breaks.
+// User-interface thread only. Multi-line boxes take and give "\r\n" line
+// breaks.
 
 #include <QHash>
 #include <QPointer>
@@ -19,7 +18,6 @@
 
 #include "platform/controls.h"
 #include "platform/qt/busy_cursor.h"
-#include "platform/qt/ui_thread_caller.h"
 
 namespace quenlit {
 
@@ -27,15 +25,8 @@ class QtControls final : public Controls {
  public:
   using AddressOpener = std::function<void(const QUrl&)>;
 
-  // On the user-interface thread. `window` must outlive this object, and so
-  // must every thread that calls in (see Shutdown).
+  // `window` must outlive this object.
   explicit QtControls(QWidget& window);
-  ~QtControls() override;
-
-  // From the user-interface thread, before it waits for a thread that may
-  // still call in: from then on calls from other threads change nothing and
-  // read empty values, and none of them waits.
-  void Shutdown();
 
   // Replaces the desktop's browser-opening call (tests record the address).
   void SetAddressOpener(AddressOpener opener);
@@ -65,9 +56,7 @@ class QtControls final : public Controls {
   // document set (the document the box was created with, "" before any).
   void SetRichText(std::string_view richTextBox, const Text& rtf) override;
   Text RichText(std::string_view richTextBox) override;
-  void ProcessEvents() override;
-  // On the user-interface thread a local event loop runs meanwhile; elsewhere
-  // the caller sleeps.
+  // A local event loop runs meanwhile.
   void DelayWithEvents(int milliseconds) override;
   void ShowBusyCursor() override;
   // Only http and https addresses reach the opener; the rest is ignored.
@@ -78,7 +67,6 @@ class QtControls final : public Controls {
   Widget* Find(std::string_view name);
 
   QWidget& window_;
-  UiThreadCaller caller_;
   BusyCursor busyCursor_;
   AddressOpener opener_;
   QHash<QString, QPointer<QWidget>> found_;

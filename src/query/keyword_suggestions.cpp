@@ -1,10 +1,9 @@
-#include "ui/keyword_suggestions.h"
+#include "query/keyword_suggestions.h"
 
 #include <chrono>
 #include <ctime>
 #include <string>
 
-#include "platform/control_names.h"
 #include "query/keyword_in_address.h"
 #include "text/encoding.h"
 #include "text/regex_object.h"
@@ -58,55 +57,30 @@ Text SuggestionAddress(const Text& keyword, const Text& stamp, const SiteHosts& 
          "/su?wd=" + KeywordInAddress(keyword) + "&prod=zhidao&_=" + stamp;
 }
 
-int ParseSuggestions(Controls& controls, const Text& reply) {
+std::optional<Suggestions> ParseSuggestions(const Text& reply, const Text& keyword) {
   static const Text kQuotedString = Utf8ToAnsi("#引号(.*?)#引号");
   RegexObject regex;
   if (!regex.Create(kQuotedString, reply, {.multiline = false, .quoteMarker = true})) {
-    return 0;
+    return std::nullopt;
   }
-  const int count = regex.MatchCount();
-  controls.ClearItems(names::kSuggestionList);
-  const Text keyword = controls.GetText(names::kKeywordBox);
-  for (int i = 1; i <= count; ++i) {
+  Suggestions suggestions;
+  suggestions.count = regex.MatchCount();
+  for (int i = 1; i <= suggestions.count; ++i) {
     Text suggestion = regex.SubMatchText(i, 1);
-    if (suggestion != keyword) controls.AddItem(names::kSuggestionList, suggestion);
+    if (suggestion != keyword) suggestions.items.push_back(std::move(suggestion));
   }
-  return count;
+  return suggestions;
 }
 
-int FetchSuggestions(Controls& controls) {
-  if (controls.GetText(names::kKeywordBox).empty()) {
-    HideSuggestions(controls);
-    return 0;
-  }
-  const Text stamp = UnixTimeMillis();
-  const Text keyword = controls.GetText(names::kKeywordBox);
+SuggestionReply FetchSuggestions(const Text& keyword, const SiteHosts& hosts,
+                                 const std::function<void()>& handleEvents) {
+  SuggestionReply reply;
   WinHttpFetchOptions options;
-  options.handleEvents = [&controls] { controls.ProcessEvents(); };
-  const Text reply = WinHttpFetch(SuggestionAddress(keyword, stamp), options);
-  // Typing went on during the fetch: the newer keyword's own request (already
-  // answered, or still under way) owns the list, and an older reply must not
-  // replace its suggestions.
-  if (controls.GetText(names::kKeywordBox) != keyword) return kStaleSuggestions;
-  const int count = ParseSuggestions(controls, reply);
-  controls.SetVisible(names::kSuggestionList, count > 1);
-  return count;
-}
-
-void OnKeywordChanged(Controls& controls) {
-  controls.DelayWithEvents(100);
-  FetchSuggestions(controls);
-}
-
-void OnSuggestionPicked(Controls& controls) {
-  const int current = controls.CurrentIndex(names::kSuggestionList);
-  if (current < 0) return;
-  controls.SetText(names::kKeywordBox, controls.ItemText(names::kSuggestionList, current));
-}
-
-void HideSuggestions(Controls& controls) {
-  controls.ClearItems(names::kSuggestionList);
-  controls.SetVisible(names::kSuggestionList, false);
+  options.returnedStatusText = &reply.status;
+  options.handleEvents = handleEvents;
+  const Text body = WinHttpFetch(SuggestionAddress(keyword, UnixTimeMillis(), hosts), options);
+  reply.suggestions = ParseSuggestions(body, keyword);
+  return reply;
 }
 
 }  // namespace quenlit

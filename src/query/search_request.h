@@ -1,0 +1,17 @@
+#pragma once
+// What one query searches, taken when it starts: later changes to the source
+// or the keyword affect only the next query.
+
+#include "query/source_table.h"
+#include "text/gbk_text.h"
+
+namespace quenlit {
+
+struct SearchRequest {
+  int source = 0;  // the source's index, 0..kSourceCount-1; any other fetches nothing
+  SourceRow row;   // its search address, patterns and address prefix
+  int pages = 2;   // 1, 2, 3 or 5; any other fetches nothing
+  Text keyword;    // as typed, code page 936; empty starts no query
+};
+
+}  // namespace quenlit

@@ -1,0 +1,136 @@
+#include "ui/window_query.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QThread>
+
+#include "platform/qt/qt_text.h"
+#include "query/detail_view.h"
+#include "ui/control_names.h"
+#include "ui/detail_panes.h"
+#include "ui/opening_state.h"
+
+namespace quenlit {
+
+namespace {
+
+constexpr int kStatePane = 0;
+constexpr int kProgressPane = 1;
+
+}  // namespace
+
+WindowQuery::WindowQuery(Controls& controls, QTreeWidget& resultList)
+    : controls_(controls), list_(resultList) {}
+
+WindowQuery::~WindowQuery() {
+  Cancel();
+}
+
+template <typename Apply>
+void WindowQuery::Post(Apply apply) {
+  if (QThread::currentThread() == receiver_.thread()) {
+    apply();
+    return;
+  }
+  const unsigned generation = generation_.load();
+  QMetaObject::invokeMethod(
+      &receiver_,
+      [this, generation, apply = std::move(apply)] {
+        if (generation == generation_.load()) apply();
+      },
+      Qt::QueuedConnection);
+}
+
+void WindowQuery::OnQueryClicked() {
+  controls_.ShowBusyCursor();
+  SearchRequest request = ReadSearchRequest(controls_);
+  if (request.keyword.empty() || engine_.Running()) return;
+  ++generation_;
+  selectedRow_ = 0;
+  running_ = true;
+  engine_.Start(std::move(request));
+  controls_.ClearItems(names::kSuggestionList);
+  controls_.SetVisible(names::kSuggestionList, false);
+}
+
+void WindowQuery::OnResultDoubleClicked() {
+  const int row = controls_.CurrentIndex(names::kResultList);
+  const std::optional<Result> result = engine_.ResultAt(row);
+  ShowResult(result ? &*result : nullptr, controls_);
+  selectedRow_ = row + 1;
+}
+
+void WindowQuery::OnViewOriginalClicked() {
+  if (selectedRow_ < 1) return;
+  const std::optional<Result> result = engine_.ResultAt(static_cast<int>(selectedRow_ - 1));
+  if (!result) return;
+  const std::optional<Text> address =
+      AddressToOpen(*result, controls_.CurrentIndex(names::kSourceCombo));
+  if (address) controls_.OpenAddress(*address);
+}
+
+void WindowQuery::Cancel() {
+  engine_.Cancel();
+  running_ = false;
+}
+
+void WindowQuery::Progress(const Text& text) {
+  Post([this, text] { controls_.SetPaneText(names::kStatusBar, kProgressPane, text); });
+}
+
+void WindowQuery::State(QueryState state) {
+  Post([this, state] { ApplyState(state); });
+}
+
+void WindowQuery::ApplyState(QueryState state) {
+  // The button is off while busy; a failed stage gives it back at once.
+  if (state == QueryState::kBusy) controls_.SetEnabled(names::kQueryButton, false);
+  controls_.SetPaneText(names::kStatusBar, kStatePane, StateText(state));
+  if (state != QueryState::kBusy) controls_.SetEnabled(names::kQueryButton, true);
+}
+
+void WindowQuery::RowsCleared() {
+  Post([this] { list_.clear(); });
+}
+
+void WindowQuery::RowsAdded(const std::vector<RowCells>& rows) {
+  Post([this, rows] {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (const RowCells& row : rows) {
+      auto* item = new QTreeWidgetItem();
+      item->setText(0, ToQString(row.title));
+      item->setText(1, ToQString(row.abstract));
+      items.append(item);
+    }
+    // One insertion, one layout pass.
+    list_.addTopLevelItems(items);
+  });
+}
+
+void WindowQuery::CellsChanged(const std::vector<CellUpdate>& cells) {
+  Post([this, cells] {
+    for (const CellUpdate& cell : cells) {
+      if (QTreeWidgetItem* item = list_.topLevelItem(cell.row)) {
+        item->setText(cell.column, ToQString(cell.text));
+      }
+    }
+  });
+}
+
+void WindowQuery::Finished(const QueryEnd& end) {
+  Post([this, end] { ApplyEnd(end); });
+}
+
+void WindowQuery::ApplyEnd(const QueryEnd& end) {
+  running_ = false;
+  if (!end.completed) return;
+  // Row 0 current and shown, as a double-click on it shows it.
+  controls_.SetCurrentIndex(names::kResultList, 0);
+  if (end.first) {
+    ShowResult(&*end.first, controls_);
+    selectedRow_ = 1;
+  }
+}
+
+}  // namespace quenlit

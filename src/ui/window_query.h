@@ -1,0 +1,69 @@
+#pragma once
+// The window's side of a query: the request taken from the controls at the
+// click, the engine's events applied to the widgets on the user-interface
+// thread (posted from the query's thread, never waited for), and the
+// double-click and "查看原文" served from the engine's results. Its handlers
+// run on the user-interface thread.
+
+#include <QObject>
+#include <QTreeWidget>
+#include <atomic>
+
+#include "platform/controls.h"
+#include "query/query_engine.h"
+#include "query/query_events.h"
+
+namespace quenlit {
+
+class WindowQuery final : public QueryEvents {
+ public:
+  // `controls` and `resultList` (the list "超级列表框1" among them) must
+  // outlive this object.
+  WindowQuery(Controls& controls, QTreeWidget& resultList);
+  // Cancels a running query and waits for the engine's threads, which never
+  // wait for this thread.
+  ~WindowQuery() override;
+
+  // The click on "查询": busy cursor; with a keyword and no query running,
+  // starts the query the controls show.
+  void OnQueryClicked();
+  // Shows the current row of "超级列表框1" in the detail panes and remembers it.
+  void OnResultDoubleClicked();
+  // Opens the remembered result's address (for the web search, as the source
+  // picked now, its redirect target); only http and https addresses open.
+  void OnViewOriginalClicked();
+  // Returns at once; the running query shows nothing further.
+  void Cancel();
+
+  // From the click until the window has shown the query's end (or it was
+  // cancelled).
+  bool Running() const { return running_; }
+  // The row "查看原文" opens (1-based; 0: none).
+  long SelectedRow() const { return selectedRow_; }
+  const QueryEngine& Engine() const { return engine_; }
+
+  void Progress(const Text& text) override;
+  void State(QueryState state) override;
+  void RowsCleared() override;
+  void RowsAdded(const std::vector<RowCells>& rows) override;
+  void CellsChanged(const std::vector<CellUpdate>& cells) override;
+  void Finished(const QueryEnd& end) override;
+
+ private:
+  // Runs `apply` on the user-interface thread: at once when called there,
+  // else queued, and dropped when a later query has started meanwhile.
+  template <typename Apply>
+  void Post(Apply apply);
+  void ApplyState(QueryState state);
+  void ApplyEnd(const QueryEnd& end);
+
+  Controls& controls_;
+  QTreeWidget& list_;
+  QObject receiver_;  // queued calls die with it
+  std::atomic<unsigned> generation_{0};
+  bool running_ = false;
+  long selectedRow_ = 0;
+  QueryEngine engine_{*this};  // last: its threads end before the rest goes
+};
+
+}  // namespace quenlit
