@@ -20,9 +20,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@if [ -x $(BUILD)/app/quenlit/quenlit ]; then exec $(BUILD)/app/quenlit/quenlit; \
-	else echo "the window is not built yet"; exit 1; fi
+# The window alone: no tests, command line or benchmarks.
+run: configure
+	@cmake --build $(BUILD) --target quenlit -j $(JOBS)
+	@exec $(BUILD)/app/quenlit/quenlit
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
