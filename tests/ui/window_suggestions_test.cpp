@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -167,6 +168,27 @@ TEST_F(WindowSuggestionsTest, TheResultListLosingFocusPutsTheListAway) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !C().resultList->hasFocus(); }, 2000));
   EXPECT_TRUE(C().suggestionList->isHidden());
   EXPECT_EQ(C().suggestionList->count(), 0);
+}
+
+// Keys held down: 10,000 changes faster than the pause. No handler runs
+// inside another's event loop, and the pause after them makes one request.
+TEST_F(WindowSuggestionsTest, TenThousandChangesMakeOneRequestAfterThePause) {
+  const int level = QThread::currentThread()->loopLevel();
+  int deepest = level;
+  QObject::connect(
+      C().keywordBox, &QLineEdit::textChanged, window_.get(),
+      [&] { deepest = std::max(deepest, QThread::currentThread()->loopLevel()); },
+      Qt::QueuedConnection);
+  for (int i = 0; i < 10'000; ++i) {
+    C().keywordBox->setText(QStringLiteral("k%1").arg(i));
+    if (i % 50 == 0) QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Asked("k9999"); }, 5000));
+  QTest::qWait(300);
+  EXPECT_EQ(deepest, level) << "a handler ran in a nested event loop";
+  std::lock_guard lock(mutex_);
+  EXPECT_EQ(asked_, std::vector<std::string>{"k9999"});
+  EXPECT_EQ(window_->Suggestions().RequestCount(), 1);
 }
 
 TEST_F(WindowSuggestionsTest, ClosingAbandonsAFetchUnderWay) {
