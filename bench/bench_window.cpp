@@ -157,6 +157,35 @@ void BM_PeakAfterQuery(benchmark::State& state) {
   // The last run's: the query is the process's first, its connections cold.
   state.counters["click_to_done_ms"] = static_cast<double>(clickToDone) / 1e6;
 }
+// Five pages of 5,000 results each: the window lists the first 1,000. The
+// time from the click to "状态：完成", each query in a fresh process.
+void BM_ListCappedPages(benchmark::State& state) {
+  Sites().AnswerResults(5000, 5000 * 400);
+  const std::vector<std::string> args = WindowRoleArguments("query");
+  for (auto _ : state) {
+    ChildProcess child(args, kOffscreen);
+    const auto shown = child.ReadLine();
+    const auto line = child.ReadLine();
+    long peak = 0;
+    int rows = 0;
+    long long clickToDone = -1;
+    if (!shown || !line ||
+        std::sscanf(line->c_str(), "peak %ld %d %lld", &peak, &rows, &clickToDone) != 3 ||
+        clickToDone < 0 || rows != 1000 || child.Wait() != 0) {
+      state.SkipWithError("the window did not list the first 1,000 results");
+      break;
+    }
+    state.SetIterationTime(static_cast<double>(clickToDone) * 1e-9);
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  }
+  Sites().AnswerResults();
+}
+BENCHMARK(BM_ListCappedPages)
+    ->Name("window/click_to_done_five_pages_of_5000_results")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_PeakAfterQuery)
     ->Name("window/peak_memory_after_five_page_query")
     ->Iterations(3)

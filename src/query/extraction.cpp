@@ -1,5 +1,6 @@
 #include "query/extraction.h"
 
+#include <algorithm>
 #include <string>
 
 #include "query/answer_cell.h"
@@ -57,7 +58,8 @@ QuestionStage ExtractQuestions(const RegexSubject& page, std::string_view patter
   RegexObject regex;
   if (!RunPattern(regex, pattern, page, false)) return stage;
   stage.accepted = true;
-  const int n = regex.MatchCount();
+  stage.matches = regex.MatchCount();
+  const int n = std::min(stage.matches, kMaxResults);
   stage.results.reserve(static_cast<std::size_t>(n));
   stage.progress.reserve(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
@@ -74,7 +76,8 @@ AnswerStage ExtractAnswers(const RegexSubject& page, std::string_view pattern, b
   if (!RunPattern(regex, pattern, page, false)) return stage;
   stage.accepted = true;
   stage.matches = regex.MatchCount();
-  for (int i = 1; i <= stage.matches; ++i) {
+  const int n = std::min(stage.matches, kMaxResults);
+  for (int i = 1; i <= n; ++i) {
     const std::string_view group = regex.SubMatchView(i, 1);
     if (i - 1 < rows) stage.abstracts.push_back(AnswerCell(group, webSearch));
     // The web search's abstracts came with its titles: only row 0 is rewritten.
@@ -92,7 +95,8 @@ AddressStage MatchAddresses(const RegexSubject& page, std::string_view pattern,
   if (!RunPattern(regex, pattern, page, true)) return stage;
   stage.accepted = true;
   stage.matches = regex.MatchCount();
-  for (int i = 1; i <= stage.matches; ++i) {
+  const int n = std::min(stage.matches, kMaxResults);
+  for (int i = 1; i <= n; ++i) {
     if (webSearch) break;
     const std::string_view group = regex.SubMatchView(i, 1);
     stage.addresses.push_back(ResultAddress(prefix, group));

@@ -14,11 +14,16 @@
 
 namespace quenlit {
 
+// The most results one query lists: a stage reads no match past this many.
+inline constexpr int kMaxResults = 1000;
+
 // What a stage found. `accepted` is false when the pattern was rejected (the
-// rest is then empty); `progress` holds one "found" text per match the stage
-// reports, in order.
+// rest is then empty); `matches` counts every match, those past kMaxResults
+// too; `progress` holds one "found" text per match the stage reports, in
+// order.
 struct QuestionStage {
   bool accepted = false;
+  int matches = 0;
   std::vector<Result> results;  // one per match: title and question; for the
                                 // web search abstract, answer and address too
   std::vector<Text> progress;   // "查询到问题i：..."

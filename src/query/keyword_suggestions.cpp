@@ -60,14 +60,16 @@ Text SuggestionAddress(const Text& keyword, const Text& stamp, const SiteHosts& 
 std::optional<Suggestions> ParseSuggestions(const Text& reply, const Text& keyword) {
   static const Text kQuotedString = Utf8ToAnsi("#引号(.*?)#引号");
   RegexObject regex;
-  if (!regex.Create(kQuotedString, reply, {.multiline = false, .quoteMarker = true})) {
+  const std::string_view read = std::string_view(reply).substr(0, kMaxSuggestionReplyBytes);
+  if (!regex.Create(kQuotedString, read, {.multiline = false, .quoteMarker = true})) {
     return std::nullopt;
   }
   Suggestions suggestions;
   suggestions.count = regex.MatchCount();
-  for (int i = 1; i <= suggestions.count; ++i) {
-    Text suggestion = regex.SubMatchText(i, 1);
-    if (suggestion != keyword) suggestions.items.push_back(std::move(suggestion));
+  for (int i = 1; i <= suggestions.count && suggestions.items.size() < kMaxSuggestions; ++i) {
+    const std::string_view suggestion = regex.SubMatchView(i, 1);
+    if (suggestion.size() > kMaxSuggestionBytes || suggestion == keyword) continue;
+    suggestions.items.emplace_back(suggestion);
   }
   return suggestions;
 }

@@ -3,6 +3,7 @@
 // list of its double-quoted strings. The window and the command line share
 // it; nothing here knows of widgets.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,12 +31,20 @@ Text UnixTimeMillis(bool secondsOnly = false);
 // the keyword as KeywordInAddress gives it (code page 936 characters as they are).
 Text SuggestionAddress(const Text& keyword, const Text& stamp, const SiteHosts& hosts = {});
 
+// What a reply may make the list show; the real service sends about ten
+// short strings.
+inline constexpr std::size_t kMaxSuggestionReplyBytes = 64 * 1024;  // the rest is not read
+inline constexpr std::size_t kMaxSuggestions = 20;                  // items listed
+inline constexpr std::size_t kMaxSuggestionBytes = 256;             // longer items are left out
+
 struct Suggestions {
   int count = 0;            // the reply's quoted strings, those left out included
   std::vector<Text> items;  // those that differ from the keyword, in reply order
 };
 
-// The double-quoted strings of `reply`; nothing when the pattern cannot run.
+// The double-quoted strings of the first kMaxSuggestionReplyBytes of
+// `reply`; items as the limits above allow. Nothing when the pattern cannot
+// run.
 std::optional<Suggestions> ParseSuggestions(const Text& reply, const Text& keyword);
 
 // Whether the window shows the list for a reply of `count` quoted strings.

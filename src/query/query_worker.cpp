@@ -104,6 +104,7 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   events.RowsCleared();
   events.Progress(Texts().questionsStart);
   if (questions.results.empty()) return End(events);
+  const bool cut = questions.matches > static_cast<int>(questions.results.size());
   std::vector<Result> results = std::move(questions.results);
   store.Publish(results);
   std::vector<RowCells> rows;
@@ -148,7 +149,9 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   store.Publish(results);
   for (const Text& text : addresses.progress) events.Progress(text);
   const std::uint32_t elapsed = TickCount() - startTick;
-  events.Progress(ElapsedText(startTick, startTick + elapsed));
+  // Said where it stays in view: after the elapsed time.
+  events.Progress(ElapsedText(startTick, startTick + elapsed) +
+                  (cut ? Texts().resultsCut : Text()));
   events.State(QueryState::kDone);
   events.Finished({true, elapsed, results.front()});
 }

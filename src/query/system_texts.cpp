@@ -1,5 +1,8 @@
 #include "query/system_texts.h"
 
+#include <string>
+
+#include "query/extraction.h"
 #include "text/encoding.h"
 
 namespace quenlit {
@@ -22,6 +25,7 @@ const SystemTexts& Texts() {
       .matchedSuffix = Utf8ToAnsi("成功"),
       .elapsedPrefix = Utf8ToAnsi("处理耗时："),
       .elapsedSuffix = Utf8ToAnsi("秒"),
+      .resultsCut = Utf8ToAnsi("（结果过多，只列出前" + std::to_string(kMaxResults) + "条）"),
       .noAbstract = Utf8ToAnsi("未能读取此条内容的简介，请点击右下角查看原文..."),
       .queryCaption = Utf8ToAnsi("查询"),
       .leftQuote = Utf8ToAnsi("“"),

@@ -23,6 +23,7 @@ struct SystemTexts {
   Text matchedSuffix;   // "成功"
   Text elapsedPrefix;   // "处理耗时："
   Text elapsedSuffix;   // "秒"
+  Text resultsCut;      // "（结果过多，只列出前1000条）"
   Text noAbstract;      // "未能读取此条内容的简介，请点击右下角查看原文..."
   Text queryCaption;    // "查询"
   Text leftQuote;       // "“"

@@ -2,6 +2,7 @@
 
 #include "query/rich_text.h"
 #include "ui/control_names.h"
+#include "ui/shown_text.h"
 
 namespace quenlit {
 
@@ -11,8 +12,8 @@ void ShowRichText(const Text& text, Controls& controls, std::string_view richTex
 }
 
 void ShowResult(const Result* result, Controls& controls) {
-  const Text question = result != nullptr ? result->question : Text();
-  const Text answer = result != nullptr ? result->answer.value_or(Text()) : Text();
+  const Text question = result != nullptr ? ShownText(result->question, true) : Text();
+  const Text answer = result != nullptr ? ShownText(result->answer.value_or(Text()), true) : Text();
   ShowRichText("#0" + question, controls, names::kQuestionPane);
   ShowRichText("#0" + answer, controls, names::kAnswerPane);
 }

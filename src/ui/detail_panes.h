@@ -14,7 +14,8 @@ namespace quenlit {
 void ShowRichText(const Text& text, Controls& controls, std::string_view richTextBox);
 
 // "#0" and the result's question in "编辑框2", "#0" and its answer in
-// "编辑框3"; no result (or no answer) shows "#0" alone.
+// "编辑框3", each cut as ShownText cuts; no result (or no answer) shows "#0"
+// alone.
 void ShowResult(const Result* result, Controls& controls);
 
 }  // namespace quenlit

@@ -9,6 +9,7 @@
 #include "ui/control_names.h"
 #include "ui/detail_panes.h"
 #include "ui/opening_state.h"
+#include "ui/shown_text.h"
 
 namespace quenlit {
 
@@ -75,7 +76,9 @@ void WindowQuery::Cancel() {
 }
 
 void WindowQuery::Progress(const Text& text) {
-  Post([this, text] { controls_.SetPaneText(names::kStatusBar, kProgressPane, text); });
+  Post([this, text = ShownText(text)] {
+    controls_.SetPaneText(names::kStatusBar, kProgressPane, text);
+  });
 }
 
 void WindowQuery::State(QueryState state) {
@@ -94,10 +97,13 @@ void WindowQuery::RowsCleared() {
 }
 
 void WindowQuery::RowsAdded(const std::vector<RowCells>& rows) {
-  Post([this, rows] {
+  std::vector<RowCells> shown;
+  shown.reserve(rows.size());
+  for (const RowCells& row : rows) shown.push_back({ShownText(row.title), ShownText(row.abstract)});
+  Post([this, shown = std::move(shown)] {
     QList<QTreeWidgetItem*> items;
-    items.reserve(static_cast<qsizetype>(rows.size()));
-    for (const RowCells& row : rows) {
+    items.reserve(static_cast<qsizetype>(shown.size()));
+    for (const RowCells& row : shown) {
       auto* item = new QTreeWidgetItem();
       item->setText(0, ToQString(row.title));
       item->setText(1, ToQString(row.abstract));
@@ -109,8 +115,10 @@ void WindowQuery::RowsAdded(const std::vector<RowCells>& rows) {
 }
 
 void WindowQuery::CellsChanged(const std::vector<CellUpdate>& cells) {
-  Post([this, cells] {
-    for (const CellUpdate& cell : cells) {
+  std::vector<CellUpdate> shown = cells;
+  for (CellUpdate& cell : shown) cell.text = ShownText(cell.text);
+  Post([this, shown = std::move(shown)] {
+    for (const CellUpdate& cell : shown) {
       if (QTreeWidgetItem* item = list_.topLevelItem(cell.row)) {
         item->setText(cell.column, ToQString(cell.text));
       }

@@ -249,6 +249,28 @@ TEST_F(CliRunTest, HostilePageGivesValidJson) {
   EXPECT_EQ(lines[0].rfind("{\"row\": 0, \"title\": \"a?\\u0001\\\\b\", ", 0), 0u) << lines[0];
 }
 
+// 1,200 results with megabyte titles: the first 1,000 come out, each title
+// whole (only the window cuts texts).
+TEST_F(CliRunTest, JsonKeepsWholeTextsWithinTheRowCap) {
+  test::LoopbackServer server(test::LoopbackServer::kHttps);
+  PointHostsAt(server);
+  std::string page;
+  const std::string mega(1'000'000, 'x');
+  for (int i = 0; i < 1200; ++i) {
+    page += "<a class=\"ti\">" + std::to_string(i) + (i < 2 ? mega : "") + "</a> question/" +
+            std::to_string(i) + ".fr\n";
+  }
+  server.http().Get("/search", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(page, "text/html");
+  });
+  const CliRun run = Cli({"--source", "1", "--pages", "1", "--json", "x"});
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 1000u) << run.err;
+  EXPECT_NE(lines[1].find("\"title\": \"1" + mega + "\""), std::string::npos);
+  EXPECT_EQ(lines[999].rfind("{\"row\": 999, \"title\": \"999\", ", 0), 0u) << lines[999];
+  EXPECT_NE(run.err.find("（结果过多，只列出前1000条）"), std::string::npos) << run.err;
+}
+
 class SuggestTest : public CliRunTest {
  protected:
   void SetUp() override {

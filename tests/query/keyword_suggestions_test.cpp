@@ -87,6 +87,38 @@ TEST(ParseSuggestions, ListsQuotedStringsOtherThanTheKeyword) {
   EXPECT_TRUE(ShowsSuggestions(2));
 }
 
+// A reply may hold megabytes: the list takes at most 20 items of at most
+// 256 bytes, from the first 64 kB.
+TEST(ParseSuggestions, AHugeReplyGivesABoundedList) {
+  const auto quoted = [](const std::string& text) { return "\"" + text + "\","; };
+  std::string many = "[";
+  for (int i = 0; i < 30; ++i) many += quoted("s" + std::to_string(i));
+  const std::string longItem = "[" + quoted(std::string(300, 'x')) + quoted("short") + "]";
+  const std::string hugeItem = "[" + quoted(std::string(10'000'000, 'x')) + quoted("short") + "]";
+  std::string farItem = "[" + quoted("near") + std::string(70'000, ' ') + quoted("far") + "]";
+  const struct {
+    std::string reply;
+    int count;
+    std::size_t items;
+    std::string last;
+  } cases[] = {
+      {many + "]", 30, 20, "s19"},
+      {longItem, 2, 1, "short"},  // the long item counts but is left out
+      {hugeItem, 0, 0, ""},       // its closing quote lies past 64 kB, unread
+      {farItem, 1, 1, "near"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Suggestions> parsed = ParseSuggestions(c.reply, "k");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->count, c.count) << c.last;
+    ASSERT_EQ(parsed->items.size(), c.items) << c.last;
+    if (!parsed->items.empty()) {
+      EXPECT_EQ(parsed->items.back(), c.last);
+    }
+    for (const Text& item : parsed->items) EXPECT_LE(item.size(), kMaxSuggestionBytes);
+  }
+}
+
 class SuggestionFetchTest : public ::testing::Test {
  protected:
   void SetUp() override {

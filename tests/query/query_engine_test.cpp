@@ -21,6 +21,31 @@ std::vector<Text> Gbk(std::initializer_list<std::string_view> utf8) {
 
 class QueryEngineTest : public testing::EngineTest {
  protected:
+  // The answers source's request for a page of `rows` results, each with its
+  // answer and address, served at /many-rows/list.
+  SearchRequest ManyRows(int rows) {
+    std::string page;
+    for (int i = 0; i < rows; ++i) {
+      page += "<dl><dt><a class=\"ti\">t" + std::to_string(i) + "</a></dt><dd><i>" + G("答：") +
+              "</i>a</dd> question/" + std::to_string(i) + ".fr</dl>\n";
+    }
+    std::lock_guard lock(pageMutex_);
+    if (page_.empty()) {
+      sites_.server().http().Get("/many-rows/list",
+                                 [this](const httplib::Request&, httplib::Response& res) {
+                                   std::lock_guard lock(pageMutex_);
+                                   res.set_content(page_, "text/html");
+                                 });
+    }
+    page_ = std::move(page);
+    SearchRequest request = Request(1, 1, "x");
+    request.row.searchAddress =
+        "https://127.0.0.1:" + std::to_string(sites_.server().port()) + "/many-rows/list?word=";
+    return request;
+  }
+  std::mutex pageMutex_;
+  std::string page_;
+
   // Pane 1's texts, the elapsed time (checked for its form) as "ELAPSED".
   std::vector<Text> Progress() {
     std::vector<Text> texts = events_.Progress();
@@ -225,17 +250,7 @@ TEST_F(QueryEngineTest, ManyRowsArriveInBatchesBeforeTheirProgressTexts) {
     void Finished(const QueryEnd&) override {}
     std::vector<std::string> log;
   } recorder;
-  std::string page;
-  for (int i = 0; i < 150; ++i) {
-    page += "<dl><dt><a class=\"ti\">t" + std::to_string(i) + "</a></dt><dd><i>" + G("答：") +
-            "</i>a</dd> question/" + std::to_string(i) + ".fr</dl>\n";
-  }
-  sites_.server().http().Get(
-      "/many-rows/list",
-      [&](const httplib::Request&, httplib::Response& res) { res.set_content(page, "text/html"); });
-  SearchRequest request = Request(1, 1, "x");
-  request.row.searchAddress =
-      "https://127.0.0.1:" + std::to_string(sites_.server().port()) + "/many-rows/list?word=";
+  SearchRequest request = ManyRows(150);
   {
     QueryEngine engine(recorder);
     ASSERT_TRUE(engine.Start(std::move(request)));
@@ -261,6 +276,30 @@ TEST_F(QueryEngineTest, ManyRowsArriveInBatchesBeforeTheirProgressTexts) {
   EXPECT_LT(found(128), addedAt[2]);
   EXPECT_LT(addedAt[2], found(129));
   EXPECT_EQ(std::count(recorder.log.begin(), recorder.log.end(), "C64"), 2);
+}
+
+// A page of 5,000 results lists the first 1,000 and says so after the time.
+TEST_F(QueryEngineTest, APageOfFiveThousandRowsListsTheFirstThousandAndSaysSo) {
+  Query(ManyRows(5000));
+  const std::vector<Text> progress = events_.Progress();
+  const auto counted = [&](std::string_view prefix) {
+    return std::count_if(progress.begin(), progress.end(),
+                         [&](const Text& text) { return text.starts_with(G(prefix)); });
+  };
+  EXPECT_EQ(events_.Rows().size(), 1000u);
+  EXPECT_EQ(counted("查询到问题"), 1000);
+  EXPECT_EQ(counted("查询到答案"), 1000);
+  EXPECT_EQ(counted("匹配问答"), 1000);
+  const std::vector<Result> results = engine_.Results();
+  ASSERT_EQ(results.size(), 1000u);
+  EXPECT_EQ(results.back().title, "t999");
+  EXPECT_EQ(results.back().address, "https://" + sites_.Host(1) + "/question/999");
+  EXPECT_TRUE(progress.back().starts_with(G("处理耗时：")));
+  EXPECT_TRUE(progress.back().ends_with(G("秒（结果过多，只列出前1000条）"))) << progress.back();
+  EXPECT_EQ(events_.States().back(), G("状态：完成"));
+
+  Query(ManyRows(1000));
+  EXPECT_TRUE(events_.Progress().back().ends_with(G("秒"))) << "1,000 are not cut";
 }
 
 }  // namespace

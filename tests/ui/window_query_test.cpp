@@ -57,6 +57,15 @@ class WindowQueryTest : public test::WindowFixture {
   void SetUp() override {
     WindowFixture::SetUp();
     server_.http().Get("/search", [this](const httplib::Request& req, httplib::Response& res) {
+      if (req.get_param_value("word") == "huge") {
+        // One result whose title and abstract are a megabyte each.
+        const std::string mega(1'000'000, 'x');
+        res.set_content("<dl><dt><a href=\"https://h/question/1.html?fr=iks\" class=\"ti\">" +
+                            mega + "</a></dt>\n<dd><i>" + Utf8ToAnsi("答：") + "</i>" + mega +
+                            "</dd></dl>\n",
+                        "text/html");
+        return;
+      }
       if (req.get_param_value("word") == "slow") {
         {
           std::lock_guard lock(mutex_);
@@ -139,6 +148,26 @@ TEST_F(WindowQueryTest, TheElapsedTimeHasAPointUnderADecimalCommaLocale) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
   const std::string elapsed = AnsiToUtf8(Pane(1));
   EXPECT_TRUE(std::regex_match(elapsed, std::regex("处理耗时：[0-9]+(\\.[0-9]+)?秒"))) << elapsed;
+}
+
+// A title and an abstract of a megabyte each: the list and the panes show
+// their first 4 kB and an ellipsis.
+TEST_F(WindowQueryTest, MegabyteTextsAreCutInTheListAndThePanes) {
+  PickAnswersSource();
+  C().pageRadios[0]->click();
+  C().keywordBox->setText("huge");
+  QTest::mouseClick(C().queryButton, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 30000));
+  EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：完成")) << AnsiToUtf8(Pane(1));
+  const QString shown = QString(4096, 'x') + Q("…");
+  QTreeWidget* list = C().resultList;
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), shown);
+  EXPECT_EQ(list->topLevelItem(0)->text(1), shown);
+  EXPECT_EQ(C().questionPane->toPlainText(), shown);
+  EXPECT_EQ(C().answerPane->toPlainText(), shown);
+  // The results keep the whole texts.
+  EXPECT_EQ(window_->Query().Engine().ResultAt(0)->title.size(), 1'000'000u);
 }
 
 TEST_F(WindowQueryTest, EnterInTheKeywordBoxStartsAQueryAndClosingCancelsIt) {
