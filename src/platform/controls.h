@@ -55,8 +55,6 @@ class Controls {
   virtual void SetRichText(std::string_view richTextBox, const Text& rtf) = 0;
   virtual Text RichText(std::string_view richTextBox) = 0;
 
-  // Returns after `milliseconds`, handling window events meanwhile.
-  virtual void DelayWithEvents(int milliseconds) = 0;
   // Shows the busy cursor at once; the next mouse move restores the normal one.
   virtual void ShowBusyCursor() = 0;
   // Hands `address` to the default browser. Implementations open only what

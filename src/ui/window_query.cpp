@@ -72,6 +72,7 @@ void WindowQuery::OnViewOriginalClicked() {
 
 void WindowQuery::Cancel() {
   engine_.Cancel();
+  ++generation_;  // what it posted before is dropped too
   running_ = false;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +15,6 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "query/rich_text.h"
@@ -187,16 +185,6 @@ TEST_F(QtControlsTest, RichTextShowsTheDocumentAndKeepsIt) {
   EXPECT_EQ(controls->GetText("编辑框2"), Gbk("问题：手机套"));
   controls->SetRichText("编辑框2", ColouredRtf(Gbk("#0回答：")));
   EXPECT_EQ(rich->toPlainText(), QString::fromUtf8("回答："));
-}
-
-TEST_F(QtControlsTest, DelayWithEventsHandlesEventsMeanwhile) {
-  bool fired = false;
-  QTimer::singleShot(5, [&] { fired = true; });
-  QElapsedTimer timer;
-  timer.start();
-  controls->DelayWithEvents(40);
-  EXPECT_GE(timer.elapsed(), 40);
-  EXPECT_TRUE(fired);
 }
 
 TEST_F(QtControlsTest, BusyCursorGoesWithTheNextMouseMove) {

@@ -3,14 +3,12 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTextEdit>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "platform/qt/qt_text.h"
@@ -214,12 +212,6 @@ void QtControls::SetRichText(std::string_view richTextBox, const Text& rtf) {
 Text QtControls::RichText(std::string_view richTextBox) {
   auto* box = Find<QTextEdit>(richTextBox);
   return box != nullptr ? box->property(kRtfProperty).toByteArray().toStdString() : Text();
-}
-
-void QtControls::DelayWithEvents(int milliseconds) {
-  QEventLoop loop;
-  QTimer::singleShot(std::max(milliseconds, 0), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-  loop.exec();
 }
 
 void QtControls::ShowBusyCursor() {

@@ -56,8 +56,6 @@ class QtControls final : public Controls {
   // document set (the document the box was created with, "" before any).
   void SetRichText(std::string_view richTextBox, const Text& rtf) override;
   Text RichText(std::string_view richTextBox) override;
-  // A local event loop runs meanwhile.
-  void DelayWithEvents(int milliseconds) override;
   void ShowBusyCursor() override;
   // Only http and https addresses reach the opener; the rest is ignored.
   void OpenAddress(const Text& address) override;
