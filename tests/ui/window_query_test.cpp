@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/control_names.h"
 #include "support/decimal_comma_locale.h"
 #include "text/encoding.h"
+#include "ui/control_names.h"
 #include "ui/window_fixture.h"
 
 namespace quenlit {
