@@ -30,7 +30,8 @@ void WriteJsonLines(const std::vector<ResultRow>& rows, bool resolve, MemoryCont
 // Index, title, abstract and address; title and abstract from the colour-
 // marked texts where the store has them, so that emphasis can be coloured.
 void WriteResultTable(const std::vector<ResultRow>& rows, bool resolve, MemoryControls& controls,
-                      QueryEngine& engine, const TerminalInfo& terminal, std::ostream& out) {
+                      QueryEngine& engine, const TerminalInfo& terminal, bool colour,
+                      std::ostream& out) {
   std::vector<TableRow> table;
   for (const ResultRow& row : rows) {
     Text address = row.address.value_or(Text());
@@ -40,8 +41,7 @@ void WriteResultTable(const std::vector<ResultRow>& rows, bool resolve, MemoryCo
                      row.answer ? ColourMarkedText(*row.answer) : PlainText(row.abstract),
                      PlainText(address)});
   }
-  WriteTable(table, terminal.stdoutIsTerminal ? terminal.stdoutColumns : 0,
-             terminal.stdoutIsTerminal, out);
+  WriteTable(table, terminal.stdoutIsTerminal ? terminal.stdoutColumns : 0, colour, out);
   out << std::flush;
 }
 
@@ -71,7 +71,8 @@ int RunSearch(const CliOptions& options, std::ostream& out, std::ostream& err,
   if (options.json) {
     WriteJsonLines(rows, options.resolve, controls, engine, out);
   } else {
-    WriteResultTable(rows, options.resolve, controls, engine, terminal, out);
+    WriteResultTable(rows, options.resolve, controls, engine, terminal,
+                     WantsColour(options.colour, terminal), out);
   }
   const Text state = controls.PaneText(names::kStatusBar, 0);
   err << PrintableText(AnsiToUtf8(state)) << '\n'

@@ -1,6 +1,7 @@
 // The built quenlit-cli itself: help, version and usage errors, with real
 // argument passing, streams and exit status.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
@@ -23,8 +24,11 @@ struct Finished {
   std::string out, err;
 };
 
-// Runs quenlit-cli with `args`, its stdout and stderr on pipes.
-Finished RunExecutable(const std::vector<std::string>& args) {
+enum class Stdout { kPipe, kFull, kClosed };
+
+// Runs quenlit-cli with `args`, its stderr on a pipe, its stdout on a pipe,
+// on /dev/full or closed.
+Finished RunExecutable(const std::vector<std::string>& args, Stdout stdoutTo = Stdout::kPipe) {
   std::vector<std::string> argv_text = {QUENLIT_CLI_PATH};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -38,6 +42,11 @@ Finished RunExecutable(const std::vector<std::string>& args) {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
   for (int fd : {out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+  if (stdoutTo == Stdout::kFull) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+  } else if (stdoutTo == Stdout::kClosed) {
+    posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+  }
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -76,12 +85,8 @@ TEST(CliExecutable, Help) {
   const Finished run = RunExecutable({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out.rfind("Usage: quenlit-cli [--source N] [--pages N] [--json] [--resolve] "
-                          "[--verbose] KEYWORD\n       quenlit-cli --suggest KEYWORD\n"
-                          "       quenlit-cli --help | --version\n",
-                          0),
-            0u)
-      << run.out;
+  EXPECT_EQ(run.out.rfind("Usage: quenlit-cli [OPTION]... KEYWORD...\n", 0), 0u) << run.out;
+  EXPECT_EQ(RunExecutable({"-h"}).out, run.out);
   // Wins over everything before "--", even an error.
   EXPECT_EQ(RunExecutable({"--pages", "9", "--help"}).status, 0);
 }
@@ -91,6 +96,17 @@ TEST(CliExecutable, Version) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "quenlit-cli " QUENLIT_VERSION "\n");
   EXPECT_EQ(run.err, "");
+}
+
+// Output lost on a full disk or a closed stdout is a failure of its own.
+TEST(CliExecutable, UnwritableStdoutExitsWithFive) {
+  const Finished full = RunExecutable({"--help"}, Stdout::kFull);
+  EXPECT_EQ(full.status, 5);
+  EXPECT_EQ(full.err, "quenlit-cli: the output could not be written: No space left on device\n");
+  const Finished closed = RunExecutable({"--version"}, Stdout::kClosed);
+  EXPECT_EQ(closed.status, 5);
+  EXPECT_EQ(closed.err.rfind("quenlit-cli: the output could not be written", 0), 0u) << closed.err;
+  EXPECT_EQ(closed.err.find('\n'), closed.err.size() - 1) << closed.err;
 }
 
 TEST(CliExecutable, UsageErrorsExitWithTwo) {
