@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   }
   const std::unique_ptr<QApplication> application = StartApplication(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quenlit"));
-  QApplication::setDesktopFileName(QStringLiteral("quenlit"));
+  QApplication::setDesktopFileName(QStringLiteral("org.quenlit.quenlit"));
   QApplication::setWindowIcon(quenlit::AppIcon());
 
   quenlit::MainWindow window;
