@@ -5,11 +5,12 @@ TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+PREFIX     ?= /usr/local
 # Shared machines vary from run to run: each benchmark reports the median of five.
 BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 CMAKE_GEN  := -G Ninja
 
-.PHONY: deps configure build run test bench sanitize tsan fuzz format clean
+.PHONY: deps configure build run test install package package-check bench sanitize tsan fuzz format clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +28,19 @@ run: configure
 
 test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# DESTDIR, when set, is put before PREFIX, as packagers expect.
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
+# Installs the package as a user would, with what it depends on, and runs it.
+package-check: package
+	@sudo=""; [ "$$(id -u)" -ne 0 ] && sudo="sudo"; \
+	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq $(abspath $(BUILD))/quenlit_*.deb >/dev/null
+	@/usr/bin/quenlit-cli --version
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)

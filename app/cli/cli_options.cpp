@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <set>
@@ -18,14 +19,20 @@ struct KnownOption {
   std::string_view name;
   bool takesValue;
 };
-constexpr std::array<KnownOption, 8> kOptions = {{{"--source", true},
-                                                  {"--pages", true},
-                                                  {"--json", false},
-                                                  {"--resolve", false},
-                                                  {"--verbose", false},
-                                                  {"--suggest", false},
-                                                  {"--help", false},
-                                                  {"--version", false}}};
+constexpr std::array<KnownOption, 11> kOptions = {{{"--source", true},
+                                                   {"--pages", true},
+                                                   {"--json", false},
+                                                   {"--resolve", false},
+                                                   {"--verbose", false},
+                                                   {"--color", true},
+                                                   {"--proxy", true},
+                                                   {"--no-proxy", false},
+                                                   {"--suggest", false},
+                                                   {"--help", false},
+                                                   {"--version", false}}};
+
+// What --suggest goes with: its request is the only thing it does.
+constexpr std::array<std::string_view, 3> kSuggestOptions = {"--suggest", "--proxy", "--no-proxy"};
 
 const KnownOption* FindOption(std::string_view name) {
   for (const KnownOption& option : kOptions) {
@@ -54,6 +61,33 @@ std::optional<int> PageCount(const std::string& value) {
   return std::nullopt;
 }
 
+std::optional<ColourMode> ColourChoice(const std::string& value) {
+  if (value == "auto") return ColourMode::kAuto;
+  if (value == "never") return ColourMode::kNever;
+  if (value == "always") return ColourMode::kAlways;
+  return std::nullopt;
+}
+
+// Spaces or control characters would change what the transfer library reads
+// out of the address.
+bool IsProxyAddress(std::string_view value) {
+  if (value.empty()) return false;
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= ' ' || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+std::string JoinedWords(const std::vector<std::string>& words) {
+  std::string joined;
+  for (const std::string& word : words) {
+    if (!joined.empty()) joined += ' ';
+    joined += word;
+  }
+  return joined;
+}
+
 bool HasControlCharacter(std::string_view utf8) {
   while (!utf8.empty()) {
     const Utf8Char c = ReadUtf8Char(utf8);
@@ -79,12 +113,12 @@ std::variant<Text, UsageError> KeywordText(const std::string& utf8) {
 }  // namespace
 
 std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> args) {
-  for (std::string_view wanted : {"--help", "--version"}) {
+  for (std::string_view wanted : {"--help", "-h", "--version"}) {
     for (const std::string& arg : args) {
       if (arg == "--") break;
       if (arg == wanted) {
         CliOptions options;
-        options.command = wanted == "--help" ? CliCommand::kHelp : CliCommand::kVersion;
+        options.command = wanted == "--version" ? CliCommand::kVersion : CliCommand::kHelp;
         return options;
       }
     }
@@ -146,20 +180,39 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
       options.resolve = true;
     } else if (option->name == "--verbose") {
       options.verbose = true;
+    } else if (option->name == "--color") {
+      const std::optional<ColourMode> colour = ColourChoice(value);
+      if (!colour) return UsageError{"--color takes never, always or auto, not " + Quoted(value)};
+      options.colour = *colour;
+    } else if (option->name == "--proxy") {
+      // The value is not echoed: it may hold a user name and password.
+      if (!IsProxyAddress(value)) {
+        return UsageError{"--proxy takes a proxy URL such as http://proxy.example:8080"};
+      }
+      options.proxy = value;
+    } else if (option->name == "--no-proxy") {
+      options.proxy = std::string();
     } else if (option->name == "--suggest") {
       options.command = CliCommand::kSuggest;
     }
   }
 
-  if (options.command == CliCommand::kSuggest && seen.size() > 1) {
-    return UsageError{"--suggest takes a KEYWORD and no other option"};
+  if (seen.contains("--proxy") && seen.contains("--no-proxy")) {
+    return UsageError{"--proxy and --no-proxy exclude each other"};
+  }
+  if (options.command == CliCommand::kSuggest) {
+    for (std::string_view name : seen) {
+      if (std::ranges::find(kSuggestOptions, name) == kSuggestOptions.end()) {
+        return UsageError{
+            "--suggest takes a KEYWORD and no other option but --proxy or --no-proxy"};
+      }
+    }
   }
   if (keywords.empty()) return UsageError{"KEYWORD is missing"};
-  if (keywords.size() > 1) {
-    return UsageError{"one KEYWORD only (quote a keyword with spaces), not also " +
-                      Quoted(keywords[1])};
+  if (keywords.size() > 1 && std::ranges::find(keywords, "") != keywords.end()) {
+    return UsageError{"KEYWORD has an empty word"};
   }
-  auto keyword = KeywordText(keywords.front());
+  auto keyword = KeywordText(JoinedWords(keywords));
   if (auto* error = std::get_if<UsageError>(&keyword)) return *error;
   options.keyword = std::get<Text>(std::move(keyword));
   return options;

@@ -1,15 +1,19 @@
 #pragma once
 // The command line of quenlit-cli:
-//   quenlit-cli [--source N] [--pages N] [--json] [--resolve] [--verbose] KEYWORD
-//   quenlit-cli --suggest KEYWORD
-//   quenlit-cli --help | --version
+//   quenlit-cli [--source N] [--pages N] [--json] [--resolve] [--verbose]
+//               [--color WHEN] [--proxy URL | --no-proxy] KEYWORD...
+//   quenlit-cli [--proxy URL | --no-proxy] --suggest KEYWORD...
+//   quenlit-cli -h | --help | --version
 // Options take their value as the next argument or after "=" (--pages=3);
-// "--" ends the options, so a keyword may start with "-".
+// "--" ends the options, so a keyword may start with "-". The words of the
+// keyword, wherever they stand, form one keyword joined by spaces.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
 
+#include "cli/terminal_info.h"
 #include "text/gbk_text.h"
 
 namespace quenlit {
@@ -23,6 +27,10 @@ struct CliOptions {
   bool json = false;
   bool resolve = false;
   bool verbose = false;
+  ColourMode colour = ColourMode::kAuto;
+  // nullopt: the environment's proxy settings; "": no proxy at all;
+  // otherwise the proxy's URL, which may hold credentials: never echo it.
+  std::optional<std::string> proxy;
   Text keyword;  // code page 936, never empty for kQuery and kSuggest
 };
 
@@ -30,11 +38,12 @@ struct UsageError {
   std::string message;  // UTF-8, one line, without the program name
 };
 
-// `args` without the program name, each UTF-8. --help or --version anywhere
-// before "--" wins over everything else. A usage error for an unknown or
-// repeated option, a missing or bad value, options that do not go with
-// --suggest, no KEYWORD or more than one, and a KEYWORD that is empty, is no
-// valid UTF-8, holds a control character or a character code page 936 lacks.
+// `args` without the program name, each UTF-8. -h, --help or --version
+// anywhere before "--" wins over everything else. A usage error for an
+// unknown or repeated option, a missing or bad value, --proxy with --no-proxy,
+// options that do not go with --suggest, no KEYWORD, an empty word, and a
+// KEYWORD that is no valid UTF-8, holds a control character or a character
+// code page 936 lacks.
 std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> args);
 
 }  // namespace quenlit

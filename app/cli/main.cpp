@@ -1,8 +1,8 @@
 // quenlit-cli: the search engine of the window, for terminals and scripts.
 
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <fcntl.h>
 
+#include <cerrno>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,21 +11,20 @@
 
 namespace {
 
-// The terminal's width from the terminal itself, never from the environment.
-int TerminalColumns(int fd) {
-  winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
-  return size.ws_col;
+// A closed standard descriptor would go to the next file or socket the
+// program opens, and results would be written there. A read-only /dev/null
+// keeps its place instead, so that writing to it fails and is reported.
+void HoldStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    // open() takes the lowest free descriptor: `fd`, as those below are held.
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDONLY);
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  HoldStandardDescriptors();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  quenlit::TerminalInfo terminal;
-  terminal.stdoutIsTerminal = isatty(STDOUT_FILENO) == 1;
-  terminal.stderrIsTerminal = isatty(STDERR_FILENO) == 1;
-  if (terminal.stdoutIsTerminal) terminal.stdoutColumns = TerminalColumns(STDOUT_FILENO);
-  if (terminal.stderrIsTerminal) terminal.stderrColumns = TerminalColumns(STDERR_FILENO);
-  return quenlit::RunCli(args, std::cout, std::cerr, terminal);
+  return quenlit::RunCli(args, std::cout, std::cerr, quenlit::ReadTerminalInfo());
 }

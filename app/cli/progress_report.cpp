@@ -1,6 +1,7 @@
 #include "cli/progress_report.h"
 
 #include "cli/styled_text.h"
+#include "query/html_to_text.h"
 
 namespace quenlit {
 namespace {
@@ -17,11 +18,13 @@ void ProgressReport::Show(const Text& text) {
   std::lock_guard lock(mutex_);
   if (started_ && text == last_) return;
   last_ = text;
+  // The texts carry page fragments as the site wrote them ("&quot;", "&#47;").
+  const StyledText shown = PlainText(HtmlToText(text));
   if (live_) {
     const int room = columns_ > 0 ? columns_ - 1 : -1;
-    err_ << '\r' << RenderStyled(PlainText(text), room, false, false) << kClearToEnd << std::flush;
+    err_ << '\r' << RenderStyled(shown, room, false, false) << kClearToEnd << std::flush;
   } else {
-    err_ << RenderStyled(PlainText(text), -1, false, false) << '\n' << std::flush;
+    err_ << RenderStyled(shown, -1, false, false) << '\n' << std::flush;
   }
   started_ = true;
 }

@@ -16,8 +16,8 @@ class ProgressReport {
   // `err` must outlive the report.
   ProgressReport(std::ostream& err, bool shown, bool live, int columns);
 
-  // Shows a code page 936 text unless it equals the one shown last. Safe to
-  // call from any thread.
+  // Shows a code page 936 text, its markup and character references decoded,
+  // unless it equals the one shown last. Safe to call from any thread.
   void Show(const Text& text);
   // Clears the live line, so that what follows starts on an empty line.
   void End();

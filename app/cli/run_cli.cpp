@@ -1,5 +1,7 @@
 #include "cli/run_cli.h"
 
+#include <cerrno>
+#include <cstring>
 #include <variant>
 
 #include "cli/cli_options.h"
@@ -10,33 +12,60 @@ namespace quenlit {
 namespace {
 
 constexpr int kUsageStatus = 2;
+constexpr int kWriteFailedStatus = 5;
 
 constexpr std::string_view kHelp =
-    R"(Usage: quenlit-cli [--source N] [--pages N] [--json] [--resolve] [--verbose] KEYWORD
-       quenlit-cli --suggest KEYWORD
-       quenlit-cli --help | --version
+    R"(Usage: quenlit-cli [OPTION]... KEYWORD...
+       quenlit-cli [--proxy URL | --no-proxy] --suggest KEYWORD...
+       quenlit-cli -h | --help | --version
 
 Searches one source for KEYWORD and lists the results: index, title, abstract
 and address, one result per line (the site's emphasis in red on a terminal).
+Several words form one keyword, joined by spaces. Addresses are never cut: on
+a narrow terminal the other columns give way, or each result takes a block of
+lines.
 
-  --source N   the source, by number or name (default 0):
-               0 百度经验  1 百度知道  2 百度百科  3 百度文库  4 百度一下
-  --pages N    how many result pages to fetch: 1, 2, 3 or 5 (default 2)
-  --json       one JSON object per result instead of the table
-  --resolve    give the address "查看原文" opens (source 4: the redirect target);
-               with --json as "open"
-  --verbose    progress on stderr even when it is no terminal
-  --suggest    list the keyword suggestions for KEYWORD
-  --help       show this help
-  --version    show the version
+  --source N     the source, by number or name (default 0):
+                 0 百度经验  1 百度知道  2 百度百科  3 百度文库  4 百度一下
+  --pages N      how many result pages to fetch: 1, 2, 3 or 5 (default 2)
+  --json         one JSON object per result instead of the table
+  --resolve      give the address "查看原文" opens (source 4: the redirect
+                 target); with --json as "open"
+  --verbose      progress on stderr even when it is no terminal
+  --color WHEN   colour the emphasis: never, always or auto (default: on a
+                 terminal whose TERM is not "dumb", unless NO_COLOR is set
+                 and not empty)
+  --proxy URL    fetch through this proxy (http://, https:// or socks5://...)
+  --no-proxy     fetch directly, whatever http_proxy and the like say
+  --suggest      list the keyword suggestions for KEYWORD
+  -h, --help     show this help
+  --version      show the version
 
 Put -- before a KEYWORD that starts with "-". Progress and the final status
 go to stderr.
 
+JSON fields: "row", "title" and "abstract" (the list's cells, emphasis in
+[ ] and 『 』), "question" and "answer" (the detail panes' texts: "#6" starts
+the site's emphasis, "#0" ends it), "address", and with --resolve "open";
+null where the result has none.
+
 Exit status: 0 the query ended with "状态：完成" (or the suggestion list would
 be shown), 1 it ended with "状态：失败" (or the list would be hidden), 2 usage
-error.
+error, 5 the output could not be written (a full disk, a closed stdout).
 )";
+
+// After the last write: the results that did not reach their reader make
+// the run fail, with one line saying so.
+int CheckedStatus(int status, std::ostream& out, std::ostream& err) {
+  errno = 0;
+  out.flush();
+  if (!out.fail()) return status;
+  const int reason = errno;
+  err << "quenlit-cli: the output could not be written";
+  if (reason != 0) err << ": " << std::strerror(reason);
+  err << '\n' << std::flush;
+  return kWriteFailedStatus;
+}
 
 }  // namespace
 
@@ -50,17 +79,17 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
   const CliOptions& options = std::get<CliOptions>(parsed);
   switch (options.command) {
     case CliCommand::kHelp:
-      out << kHelp << std::flush;
-      return 0;
+      out << kHelp;
+      return CheckedStatus(0, out, err);
     case CliCommand::kVersion:
-      out << "quenlit-cli " QUENLIT_VERSION "\n" << std::flush;
-      return 0;
+      out << "quenlit-cli " QUENLIT_VERSION "\n";
+      return CheckedStatus(0, out, err);
     case CliCommand::kSuggest:
-      return RunSuggest(options, out, err, hosts);
+      return CheckedStatus(RunSuggest(options, out, err, hosts), out, err);
     case CliCommand::kQuery:
       break;
   }
-  return RunSearch(options, out, err, terminal, hosts);
+  return CheckedStatus(RunSearch(options, out, err, terminal, hosts), out, err);
 }
 
 }  // namespace quenlit

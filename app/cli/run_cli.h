@@ -16,7 +16,8 @@ namespace quenlit {
 // both UTF-8. Returns the exit status: 0 for a query that ended with
 // "状态：完成", a shown suggestion list, --help and --version; 1 for a failed
 // query or a hidden suggestion list; 2 for a usage error (one line on `err`,
-// nothing else done).
+// nothing else done); 5 when `out` has failed by the end of the run (one line
+// on `err`).
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
            const TerminalInfo& terminal, const SiteHosts& hosts = {});
 

@@ -56,7 +56,7 @@ void WriteJsonLines(const std::vector<Result>& results, bool resolve, int source
 // Index, title, abstract and address; title and abstract from the colour-
 // marked texts, so that emphasis can be coloured.
 void WriteResultTable(const std::vector<Result>& results, bool resolve, int source,
-                      const TerminalInfo& terminal, std::ostream& out) {
+                      const TerminalInfo& terminal, bool colour, std::ostream& out) {
   std::vector<TableRow> table;
   for (std::size_t row = 0; row < results.size(); ++row) {
     const Result& result = results[row];
@@ -66,8 +66,7 @@ void WriteResultTable(const std::vector<Result>& results, bool resolve, int sour
                      result.answer ? ColourMarkedText(*result.answer) : PlainText(result.abstract),
                      PlainText(address)});
   }
-  WriteTable(table, terminal.stdoutIsTerminal ? terminal.stdoutColumns : 0,
-             terminal.stdoutIsTerminal, out);
+  WriteTable(table, terminal.stdoutIsTerminal ? terminal.stdoutColumns : 0, colour, out);
   out << std::flush;
 }
 
@@ -95,7 +94,8 @@ int RunSearch(const CliOptions& options, std::ostream& out, std::ostream& err,
   if (options.json) {
     WriteJsonLines(results, options.resolve, options.source, out);
   } else {
-    WriteResultTable(results, options.resolve, options.source, terminal, out);
+    WriteResultTable(results, options.resolve, options.source, terminal,
+                     WantsColour(options.colour, terminal), out);
   }
   err << PrintableText(AnsiToUtf8(status.StateText())) << '\n'
       << PrintableText(AnsiToUtf8(status.ProgressText())) << '\n'

@@ -9,18 +9,60 @@ namespace {
 
 constexpr int kSeparatorWidth = 2;
 
+std::string Trimmed(std::string line) {
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+// One line per row, cells padded to `widths`; the last cell is never cut.
+void WriteLines(std::span<const TableRow> rows, const std::vector<int>& widths, bool colour,
+                std::ostream& out) {
+  for (const TableRow& row : rows) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (c > 0) line.append(kSeparatorWidth, ' ');
+      const bool last = c + 1 == row.size();
+      line += RenderStyled(row[c], last ? -1 : widths[c], !last, colour);
+    }
+    out << Trimmed(std::move(line)) << '\n';
+  }
+}
+
+// Each row as a block: the first cell as a label before the others, which
+// stand one under the other.
+void WriteBlocks(std::span<const TableRow> rows, int labelWidth, int columns, bool colour,
+                 std::ostream& out) {
+  const int indent = labelWidth + kSeparatorWidth;
+  const int room = std::max(columns - indent, 1);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const TableRow& row = rows[r];
+    if (r > 0) out << '\n';
+    out << Trimmed(RenderStyled(row[0], labelWidth, true, false) +
+                   std::string(kSeparatorWidth, ' ') +
+                   RenderStyled(row[1], row.size() == 2 ? -1 : room, false, colour))
+        << '\n';
+    for (std::size_t c = 2; c < row.size(); ++c) {
+      if (DisplayWidth(row[c]) == 0) continue;
+      const bool last = c + 1 == row.size();
+      out << std::string(indent, ' ') << RenderStyled(row[c], last ? -1 : room, false, colour)
+          << '\n';
+    }
+  }
+}
+
 }  // namespace
 
-std::vector<int> ColumnWidths(std::span<const int> widest, int columns) {
+std::optional<std::vector<int>> ColumnWidths(std::span<const int> widest, int columns) {
   std::vector<int> widths(widest.begin(), widest.end());
   if (widths.empty() || columns <= 0) return widths;
   const int count = static_cast<int>(widths.size());
-  const int room = std::max(columns - kSeparatorWidth * (count - 1), count);
-  if (std::accumulate(widths.begin(), widths.end(), 0) <= room) return widths;
+  if (std::accumulate(widths.begin(), widths.end(), 0) + kSeparatorWidth * (count - 1) <= columns) {
+    return widths;
+  }
 
-  std::vector<int> open(widths.size());
+  std::vector<int> open(widths.size() - 1);
   std::iota(open.begin(), open.end(), 0);
-  int left = room;
+  int left = columns - kSeparatorWidth * (count - 1) - widths.back();
   for (bool settled = true; settled && !open.empty();) {
     const int share = left / static_cast<int>(open.size());
     settled = false;
@@ -35,7 +77,8 @@ std::vector<int> ColumnWidths(std::span<const int> widest, int columns) {
   for (std::size_t i = 0; i < open.size(); ++i) {
     const int share = left / static_cast<int>(open.size());
     const int extra = static_cast<int>(i) < left % static_cast<int>(open.size()) ? 1 : 0;
-    widths[open[i]] = std::max(share + extra, 1);
+    widths[open[i]] = share + extra;
+    if (widths[open[i]] < kLeastCellColumns) return std::nullopt;
   }
   return widths;
 }
@@ -47,15 +90,10 @@ void WriteTable(std::span<const TableRow> rows, int columns, bool colour, std::o
     for (std::size_t c = 0; c < row.size(); ++c)
       widest[c] = std::max(widest[c], DisplayWidth(row[c]));
   }
-  const std::vector<int> widths = ColumnWidths(widest, columns);
-  for (const TableRow& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      if (c > 0) line.append(kSeparatorWidth, ' ');
-      line += RenderStyled(row[c], widths[c], true, colour);
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    out << line << '\n';
+  if (const std::optional<std::vector<int>> widths = ColumnWidths(widest, columns)) {
+    WriteLines(rows, *widths, colour, out);
+  } else {
+    WriteBlocks(rows, widest.front(), columns, colour, out);
   }
 }
 

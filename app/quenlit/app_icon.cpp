@@ -5,12 +5,10 @@
 
 namespace quenlit {
 
-namespace {
-
-QPixmap DrawIcon(int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
+QImage DrawAppIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.scale(size / 64.0, size / 64.0);  // drawn on the SVG's 64 x 64 grid
   painter.setPen(Qt::NoPen);
@@ -27,14 +25,14 @@ QPixmap DrawIcon(int size) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(0xe5, 0x39, 0x35));
   painter.drawEllipse(QPointF(34, 34), 4, 4);
-  return pixmap;
+  painter.end();
+  return image;
 }
-
-}  // namespace
 
 QIcon AppIcon() {
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(DrawIcon(size));
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addPixmap(QPixmap::fromImage(DrawAppIcon(size)));
   return icon;
 }
 

@@ -3,14 +3,65 @@
 // query it may have been running has stopped.
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app_icon.h"
+#include "quenlit/display_check.h"
 #include "ui/main_window.h"
 
+namespace {
+
+struct HeldMessage {
+  QtMsgType type;
+  const char* file;  // the context's texts are string literals
+  int line;
+  const char* function;
+  const char* category;
+  QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+// While the platform plugin starts, Qt's messages wait: a display that does
+// not answer then ends the program with one line instead of Qt's abort.
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fputs(
+        "quenlit: cannot connect to the display that DISPLAY or WAYLAND_DISPLAY names: check "
+        "it, or use quenlit-cli\n",
+        stderr);
+    std::_Exit(EXIT_FAILURE);
+  }
+  heldMessages.push_back(
+      {type, context.file, context.line, context.function, context.category, text});
+}
+
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
+  const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
+  auto application = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(previous);
+  for (const HeldMessage& held : heldMessages) {
+    qt_message_output(held.type,
+                      QMessageLogContext(held.file, held.line, held.function, held.category),
+                      held.text);
+  }
+  heldMessages.clear();
+  return application;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  if (!quenlit::HasDisplay(quenlit::ReadDisplayEnvironment(argc, argv))) {
+    std::fprintf(stderr, "quenlit: %s\n", std::string(quenlit::kNoDisplayMessage).c_str());
+    return EXIT_FAILURE;
+  }
+  const std::unique_ptr<QApplication> application = StartApplication(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quenlit"));
-  QApplication::setDesktopFileName(QStringLiteral("quenlit"));
+  QApplication::setDesktopFileName(QStringLiteral("org.quenlit.quenlit"));
   QApplication::setWindowIcon(quenlit::AppIcon());
 
   quenlit::MainWindow window;

@@ -2,100 +2,56 @@
 // argument passing, streams and exit status.
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "app/usage_error_cases.h"
-
-extern char** environ;
+#include "support/program_run.h"
 
 namespace quenlit {
 namespace {
 
-struct Finished {
-  int status = -1;
-  std::string out, err;
-};
+using test::StdoutTo;
 
-// Runs quenlit-cli with `args`, its stdout and stderr on pipes.
-Finished RunExecutable(const std::vector<std::string>& args) {
-  std::vector<std::string> argv_text = {QUENLIT_CLI_PATH};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argv_text) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  std::array<int, 2> out{}, err{};
-  if (pipe(out.data()) != 0 || pipe(err.data()) != 0) ADD_FAILURE() << "pipe";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  for (int fd : {out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  close(err[1]);
-  Finished finished;
-  EXPECT_EQ(spawned, 0) << QUENLIT_CLI_PATH;
-
-  // Both pipes at once, so a full one never blocks the child.
-  std::array<pollfd, 2> fds = {{{out[0], POLLIN, 0}, {err[0], POLLIN, 0}}};
-  std::array<std::string*, 2> sinks = {&finished.out, &finished.err};
-  for (int open = 2; open > 0 && spawned == 0;) {
-    if (poll(fds.data(), fds.size(), 10000) <= 0) break;
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      char buffer[4096];
-      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(n));
-      } else {
-        fds[i].fd = -1;
-        --open;
-      }
-    }
-  }
-  close(out[0]);
-  close(err[0]);
-  int status = 0;
-  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-    finished.status = WEXITSTATUS(status);
-  }
-  return finished;
+test::ProgramRun RunExecutable(const std::vector<std::string>& args,
+                               StdoutTo stdoutTo = StdoutTo::kPipe) {
+  const test::ProgramRun run = test::RunProgram(QUENLIT_CLI_PATH, args, stdoutTo);
+  EXPECT_TRUE(run.started) << QUENLIT_CLI_PATH;
+  return run;
 }
 
 TEST(CliExecutable, Help) {
-  const Finished run = RunExecutable({"--help"});
+  const test::ProgramRun run = RunExecutable({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out.rfind("Usage: quenlit-cli [--source N] [--pages N] [--json] [--resolve] "
-                          "[--verbose] KEYWORD\n       quenlit-cli --suggest KEYWORD\n"
-                          "       quenlit-cli --help | --version\n",
-                          0),
-            0u)
-      << run.out;
+  EXPECT_EQ(run.out.rfind("Usage: quenlit-cli [OPTION]... KEYWORD...\n", 0), 0u) << run.out;
+  EXPECT_EQ(RunExecutable({"-h"}).out, run.out);
   // Wins over everything before "--", even an error.
   EXPECT_EQ(RunExecutable({"--pages", "9", "--help"}).status, 0);
 }
 
 TEST(CliExecutable, Version) {
-  const Finished run = RunExecutable({"--version"});
+  const test::ProgramRun run = RunExecutable({"--version"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "quenlit-cli " QUENLIT_VERSION "\n");
   EXPECT_EQ(run.err, "");
 }
 
+// Output lost on a full disk or a closed stdout is a failure of its own.
+TEST(CliExecutable, UnwritableStdoutExitsWithFive) {
+  const test::ProgramRun full = RunExecutable({"--help"}, StdoutTo::kFull);
+  EXPECT_EQ(full.status, 5);
+  EXPECT_EQ(full.err, "quenlit-cli: the output could not be written: No space left on device\n");
+  const test::ProgramRun closed = RunExecutable({"--version"}, StdoutTo::kClosed);
+  EXPECT_EQ(closed.status, 5);
+  EXPECT_EQ(closed.err.rfind("quenlit-cli: the output could not be written", 0), 0u) << closed.err;
+  EXPECT_EQ(closed.err.find('\n'), closed.err.size() - 1) << closed.err;
+}
+
 TEST(CliExecutable, UsageErrorsExitWithTwo) {
   for (const std::vector<std::string>& args : testing::UsageErrorCases()) {
-    const Finished run = RunExecutable(args);
+    const test::ProgramRun run = RunExecutable(args);
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.out, "");
     // One line, naming the program.

@@ -28,6 +28,8 @@ TEST(ParseCliArgs, DefaultsAreTheOpeningWindow) {
   EXPECT_EQ(o.source, 0);
   EXPECT_EQ(o.pages, 2);
   EXPECT_FALSE(o.json || o.resolve || o.verbose);
+  EXPECT_EQ(o.colour, ColourMode::kAuto);
+  EXPECT_EQ(o.proxy, std::nullopt);
   EXPECT_EQ(o.keyword, Utf8ToAnsi("手机"));
 }
 
@@ -51,11 +53,28 @@ TEST(ParseCliArgs, AcceptedForms) {
   // Code page 936 is what the engine gets, "&" and all.
   EXPECT_EQ(Parsed({"手机&套"}).keyword, Utf8ToAnsi("手机&套"));
 
+  // The words of the keyword, wherever they stand, joined by spaces.
+  EXPECT_EQ(Parsed({"手机", "套", "--pages", "1", "怎么选"}).keyword, Utf8ToAnsi("手机 套 怎么选"));
+  EXPECT_EQ(Parsed({"a", "--", "-b", "--json"}).keyword, "a -b --json");
+
+  EXPECT_EQ(Parsed({"--color=never", "x"}).colour, ColourMode::kNever);
+  EXPECT_EQ(Parsed({"--color", "always", "x"}).colour, ColourMode::kAlways);
+  EXPECT_EQ(Parsed({"--color=auto", "x"}).colour, ColourMode::kAuto);
+  EXPECT_EQ(Parsed({"--proxy", "http://u:p@127.0.0.1:3128", "x"}).proxy,
+            "http://u:p@127.0.0.1:3128");
+  EXPECT_EQ(Parsed({"--no-proxy", "x"}).proxy, "");
+
   const CliOptions suggest = Parsed({"--suggest", "手机"});
   EXPECT_EQ(suggest.command, CliCommand::kSuggest);
   EXPECT_EQ(suggest.keyword, Utf8ToAnsi("手机"));
 
+  EXPECT_EQ(Parsed({"--proxy=socks5h://127.0.0.1:1080", "--suggest", "手机"}).proxy,
+            "socks5h://127.0.0.1:1080");
+  EXPECT_EQ(Parsed({"--suggest", "--no-proxy", "手机", "壳"}).keyword, Utf8ToAnsi("手机 壳"));
+
   EXPECT_EQ(Parsed({"--help"}).command, CliCommand::kHelp);
+  EXPECT_EQ(Parsed({"x", "-h", "--pages", "9"}).command, CliCommand::kHelp);
+  EXPECT_EQ(Parsed({"--", "-h"}).keyword, "-h");
   EXPECT_EQ(Parsed({"--pages", "9", "--version"}).command, CliCommand::kVersion);
   EXPECT_EQ(Parsed({"--version", "--help"}).command, CliCommand::kHelp);
 }
@@ -69,7 +88,7 @@ TEST(ParseCliArgs, UsageErrors) {
       {{}, "KEYWORD is missing"},
       {{""}, "KEYWORD is empty"},
       {{"--source", "1", ""}, "KEYWORD is empty"},
-      {{"a", "b"}, "one KEYWORD only"},
+      {{"a", ""}, "KEYWORD has an empty word"},
       {{"--source", "5", "x"}, "--source takes 0 to 4"},
       {{"--source", "-1", "x"}, "--source takes 0 to 4"},
       {{"--source", "01", "x"}, "--source takes 0 to 4"},
@@ -82,7 +101,14 @@ TEST(ParseCliArgs, UsageErrors) {
       {{"--json=1", "x"}, "--json takes no value"},
       {{"--colour", "x"}, "unknown option \"--colour\""},
       {{"-s", "x"}, "unknown option \"-s\""},
+      {{"--color", "x"}, "--color takes never, always or auto, not \"x\""},
+      {{"--color=yes", "x"}, "--color takes never, always or auto"},
+      {{"--proxy", "", "x"}, "--proxy takes a proxy URL"},
+      {{"--proxy", "http://a b", "x"}, "--proxy takes a proxy URL"},
+      {{"--proxy=http://p:1", "--no-proxy", "x"}, "--proxy and --no-proxy exclude each other"},
+      {{"--no-proxy=1", "x"}, "--no-proxy takes no value"},
       {{"--suggest", "--json", "x"}, "--suggest takes a KEYWORD and no other option"},
+      {{"--suggest", "--color=never", "x"}, "--suggest takes a KEYWORD and no other option"},
       {{"--suggest"}, "KEYWORD is missing"},
       {{"a\xFF"}, "KEYWORD is no valid UTF-8"},
       {{"a\tb"}, "KEYWORD holds a control character"},
@@ -102,6 +128,14 @@ TEST(ParseCliArgs, EchoedInputStaysOnOneLine) {
   const auto parsed = ParseCliArgs(std::vector<std::string>{"--pages", "2\n\x1b[31m", "x"});
   const auto& error = std::get<UsageError>(parsed);
   EXPECT_EQ(error.message.find_first_of("\n\x1b"), std::string::npos) << error.message;
+}
+
+// A proxy address may carry a password: a message never repeats it.
+TEST(ParseCliArgs, BadProxyIsNotEchoed) {
+  const auto parsed =
+      ParseCliArgs(std::vector<std::string>{"--proxy", "http://user:s3cret @proxy:1", "x"});
+  const auto& error = std::get<UsageError>(parsed);
+  EXPECT_EQ(error.message.find("s3cret"), std::string::npos) << error.message;
 }
 
 }  // namespace

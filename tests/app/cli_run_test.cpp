@@ -129,19 +129,57 @@ TEST_F(FixtureSitesTest, PlainTableWhenNoTerminal) {
   EXPECT_TRUE(std::regex_match(err[1], std::regex("处理耗时：[0-9.]+秒"))) << err[1];
 }
 
-TEST_F(FixtureSitesTest, TerminalTableIsColouredAndCut) {
-  TerminalInfo terminal;
-  terminal.stdoutIsTerminal = true;
-  terminal.stdoutColumns = 60;
-  const CliRun run = Cli({"--source", "1", "手机"}, terminal);
-  EXPECT_EQ(run.status, 0) << run.err;
-  const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].rfind("1  \x1b[31m手机\x1b[39m 套怎么选？", 0), 0u) << lines[0];
-  for (const std::string& line : lines) {
-    const std::string plain = WithoutEscapes(line);
-    EXPECT_EQ(DisplayWidth(std::string_view(plain)), 60) << plain;
-    EXPECT_EQ(plain.substr(plain.size() - 3), "…") << plain;  // the address is cut
+// Full width a row takes: 1 + 17 + 47 + 42 columns and three separators.
+TEST_F(FixtureSitesTest, TerminalTableKeepsAddressesWhole) {
+  struct Case {
+    int columns;
+    const char* colour;  // --color
+    bool noColour, dumb;
+    bool coloured, stacked;
+  };
+  const std::vector<Case> cases = {
+      {200, "auto", false, false, true, false},  // fits as it is
+      {90, "never", false, false, false, false},
+      {90, "auto", true, false, false, false},  // NO_COLOR
+      {60, "always", true, true, true, true},
+      {30, "auto", false, true, false, true},  // TERM=dumb
+  };
+  const std::vector<std::string> addresses = {Address(1, "/question/1201.html"),
+                                              Address(1, "/question/1202.html"),
+                                              Address(1, "/question/1203.html")};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " " + c.colour);
+    TerminalInfo terminal;
+    terminal.stdoutIsTerminal = true;
+    terminal.stdoutColumns = c.columns;
+    terminal.noColour = c.noColour;
+    terminal.dumb = c.dumb;
+    const CliRun run =
+        Cli({"--source", "1", "--pages", "1", "--color", c.colour, "手机"}, terminal);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("\x1b[31m手机\x1b[39m") != std::string::npos, c.coloured) << run.out;
+    if (!c.coloured) {
+      EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+    }
+
+    const std::vector<std::string> lines = Lines(WithoutEscapes(run.out));
+    if (c.stacked) {
+      // Title, abstract and address; an empty line between results.
+      ASSERT_EQ(lines.size(), 11u) << run.out;
+      for (std::size_t r = 0; r < addresses.size(); ++r) {
+        EXPECT_EQ(lines[4 * r].rfind(std::to_string(r + 1) + "  ", 0), 0u) << lines[4 * r];
+        EXPECT_LE(DisplayWidth(std::string_view(lines[4 * r])), c.columns) << lines[4 * r];
+        EXPECT_LE(DisplayWidth(std::string_view(lines[4 * r + 1])), c.columns);
+        EXPECT_EQ(lines[4 * r + 2], "   " + addresses[r]);
+      }
+    } else {
+      ASSERT_EQ(lines.size(), 3u) << run.out;
+      for (std::size_t r = 0; r < addresses.size(); ++r) {
+        const std::string tail = "  " + addresses[r];
+        EXPECT_EQ(lines[r].substr(lines[r].size() - tail.size()), tail) << lines[r];
+        EXPECT_LE(DisplayWidth(std::string_view(lines[r])), c.columns) << lines[r];
+      }
+    }
   }
 }
 
@@ -152,11 +190,11 @@ TEST_F(FixtureSitesTest, VerboseProgressOneLineEach) {
   const std::vector<std::string> expected = {
       "正在获取内容页...",
       "开始查询所有问题...",
-      "查询到问题1：手机&nbsp;套怎么选？",
+      "查询到问题1：手机 套怎么选？",      // character references decoded
       "查询到问题2：旧手机回收 \"报价\"",  // emphasis tags go in any letter case
       "查询到问题3：没有回答的问题",
       "开始查询所有答案...",
-      "查询到答案1：选手机套要看材质&#47;手感",
+      "查询到答案1：选手机套要看材质/手感",
       "查询到答案2：可以去官方回收",
       "开始问答网址匹配",
       "匹配问答1成功",
@@ -197,6 +235,35 @@ TEST_F(FixtureSitesTest, FailedQueryExitsWithOne) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "状态：失败\n查询失败，您可以尝试更改搜索词~\n");
   EXPECT_EQ(sites_.SearchTargets().size(), 2u);
+}
+
+// Every write fails, as on a full disk.
+class FullBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST_F(FixtureSitesTest, UnwritableOutputExitsWithFive) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--source", "1", "--pages", "1", "手机"},
+        std::vector<std::string>{"--source", "1", "--pages", "1", "--json", "手机"},
+        std::vector<std::string>{"--version"}}) {
+    FullBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(RunCli(args, out, err, {}, hosts_), 5) << args.back();
+    const std::vector<std::string> lines = Lines(err.str());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "quenlit-cli: the output could not be written") << err.str();
+  }
+  // A failed query writes nothing, so nothing is lost.
+  sites_.FailPages(1, {1});
+  FullBuffer full;
+  std::ostream out(&full);
+  std::ostringstream err;
+  EXPECT_EQ(RunCli(std::vector<std::string>{"--source", "1", "--pages", "1", "手机"}, out, err, {},
+                   hosts_),
+            1);
 }
 
 TEST_F(FixtureSitesTest, UsageErrorsMakeNoRequest) {

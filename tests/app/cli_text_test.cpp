@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "cli/display_width.h"
 #include "cli/json_text.h"
 #include "cli/styled_text.h"
+#include "cli/terminal_info.h"
 #include "cli/text_table.h"
 #include "cli/utf8_reader.h"
 #include "text/encoding.h"
@@ -122,21 +124,25 @@ TEST(RenderStyled, ColoursEmphasisOnlyWhenAsked) {
   EXPECT_EQ(RenderStyled(text, 5, true, true), "选\x1b[31m手\x1b[39m…");
 }
 
-TEST(ColumnWidths, SharesTheRoomOut) {
+TEST(ColumnWidths, TheLastColumnKeepsItsWidth) {
   struct Case {
     const char* name;
     std::vector<int> widest;
     int columns;
-    std::vector<int> widths;
+    std::optional<std::vector<int>> widths;  // nullopt: stacked
   };
   const std::vector<Case> cases = {
-      {"no limit", {2, 30, 90, 40}, 0, {2, 30, 90, 40}},
-      {"fits", {2, 30, 90, 40}, 168, {2, 30, 90, 40}},
-      // 80 - 6 separator columns = 74: the index keeps 2, then 72 over three
-      // gives 24 each, the title takes 20 and the other two split 52.
-      {"shared", {2, 20, 90, 40}, 80, {2, 20, 26, 26}},
-      {"remainder to the first", {1, 50, 50}, 10, {1, 3, 2}},
-      {"never below one column", {3, 3, 3}, 2, {1, 1, 1}},
+      {"no limit", {2, 30, 90, 40}, 0, std::vector<int>{2, 30, 90, 40}},
+      {"fits", {2, 30, 90, 40}, 168, std::vector<int>{2, 30, 90, 40}},
+      // 100 - 6 separator columns - 40 = 54: the index keeps 2, then 52 over
+      // two gives 26 each.
+      {"shared", {2, 30, 90, 40}, 100, std::vector<int>{2, 26, 26, 40}},
+      // The title takes its 14 of a share of 16, the abstract the other 18.
+      {"narrow column keeps its width", {2, 14, 90, 40}, 80, std::vector<int>{2, 14, 18, 40}},
+      {"remainder to the first", {1, 50, 50, 10}, 42, std::vector<int>{1, 13, 12, 10}},
+      {"just enough", {2, 30, 90, 40}, 72, std::vector<int>{2, 12, 12, 40}},
+      {"one column short", {2, 30, 90, 40}, 71, std::nullopt},
+      {"the last column alone is wider", {2, 30, 90, 140}, 80, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ColumnWidths(c.widest, c.columns), c.widths) << c.name;
 }
@@ -149,6 +155,48 @@ TEST(WriteTable, AlignsColumnsByDisplayWidth) {
   std::ostringstream out;
   WriteTable(rows, 0, false, out);
   EXPECT_EQ(out.str(), "1   手机套  x\n10  ab\n");
+}
+
+TEST(WriteTable, StacksRowsWhenTheTerminalIsTooNarrow) {
+  const std::vector<TableRow> rows = {
+      {PlainText("9"), ColourMarkedText(Utf8ToAnsi("#6手机#0套怎么选才好")), PlainText("abstract"),
+       PlainText("https://example.com/a-long-address")},
+      {PlainText("10"), PlainText("t"), PlainText(""), PlainText("https://e.x/b")},
+  };
+  std::ostringstream out;
+  WriteTable(rows, 14, true, out);
+  // Title and abstract cut to what is left beside the index; the address whole.
+  EXPECT_EQ(out.str(),
+            "9   \x1b[31m手机\x1b[39m套怎 …\n"
+            "    abstract\n"
+            "    https://example.com/a-long-address\n"
+            "\n"
+            "10  t\n"
+            "    https://e.x/b\n");
+}
+
+TEST(WantsColour, ModeThenTerminalThenEnvironment) {
+  struct Case {
+    ColourMode mode;
+    bool terminal, dumb, noColour;
+    bool colour;
+  };
+  const std::vector<Case> cases = {
+      {ColourMode::kAuto, true, false, false, true},
+      {ColourMode::kAuto, false, false, false, false},
+      {ColourMode::kAuto, true, true, false, false},
+      {ColourMode::kAuto, true, false, true, false},
+      {ColourMode::kAlways, false, true, true, true},
+      {ColourMode::kNever, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    TerminalInfo terminal;
+    terminal.stdoutIsTerminal = c.terminal;
+    terminal.dumb = c.dumb;
+    terminal.noColour = c.noColour;
+    EXPECT_EQ(WantsColour(c.mode, terminal), c.colour)
+        << static_cast<int>(c.mode) << c.terminal << c.dumb << c.noColour;
+  }
 }
 
 }  // namespace

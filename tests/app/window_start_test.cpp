@@ -1,0 +1,60 @@
+// Starting the window where there is no display: one line and a failure
+// status instead of Qt's abort.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "quenlit/display_check.h"
+#include "support/program_run.h"
+
+namespace quenlit {
+namespace {
+
+TEST(HasDisplay, PlatformsAndVariables) {
+  struct Case {
+    DisplayEnvironment environment;  // argument, QT_QPA_PLATFORM, DISPLAY, WAYLAND_DISPLAY
+    bool hasDisplay;
+  };
+  const std::vector<Case> cases = {
+      {{"", "", "", ""}, false},
+      {{"", "", ":0", ""}, true},
+      {{"", "", "", "wayland-0"}, true},
+      {{"", "xcb", "", ""}, false},
+      {{"", "wayland;xcb", "", ""}, false},
+      {{"", "wayland-egl", "", ""}, false},
+      {{"", "offscreen", "", ""}, true},
+      {{"", "minimal", "", ""}, true},
+      {{"", "vnc:size=800x600", "", ""}, true},
+      {{"", "xcb;offscreen", "", ""}, true},  // Qt falls back to the second
+      {{"offscreen", "xcb", "", ""}, true},   // the argument wins
+      {{"xcb", "offscreen", "", ""}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HasDisplay(c.environment), c.hasDisplay)
+        << c.environment.platformArgument << " | " << c.environment.qtPlatform << " | "
+        << c.environment.display << " | " << c.environment.waylandDisplay;
+  }
+}
+
+TEST(WindowStart, WithoutDisplayOneLineAndFailure) {
+  std::vector<std::string> environment =
+      test::EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+  const test::ProgramRun none =
+      test::RunProgram(QUENLIT_WINDOW_PATH, {}, test::StdoutTo::kPipe, environment);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err,
+            "quenlit: no display found: set DISPLAY or WAYLAND_DISPLAY, or use quenlit-cli\n");
+
+  // A display that nobody serves: Qt's fatal message turns into one line too.
+  environment.push_back("DISPLAY=:9876");
+  const test::ProgramRun unserved =
+      test::RunProgram(QUENLIT_WINDOW_PATH, {}, test::StdoutTo::kPipe, environment);
+  EXPECT_EQ(unserved.status, 1);
+  EXPECT_EQ(unserved.err.rfind("quenlit: cannot connect to the display", 0), 0u) << unserved.err;
+  EXPECT_EQ(unserved.err.find('\n'), unserved.err.size() - 1) << unserved.err;
+}
+
+}  // namespace
+}  // namespace quenlit
