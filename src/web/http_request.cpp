@@ -45,6 +45,8 @@ bool HttpRequest::Open(const Text& method, const Text& address, bool async) {
   body_.clear();
   responseHeaders_.clear();
   status_ = 0;
+  outcome_ = {};
+  outcome_.code = CURLE_URL_MALFORMAT;
   std::optional<WebAddress> parsed = ParseWebAddress(address);
   const bool token = !method.empty() && std::all_of(method.begin(), method.end(),
                                                     [](char c) { return c > ' ' && c < 0x7F; });
@@ -96,16 +98,17 @@ bool HttpRequest::Send(std::string_view body) {
   request.cookies = CookieStore::kHandle;
   request.connectTimeout = connectTimeout_;
   request.idleTimeout = idleTimeout_;
-  TransferResult result = Perform(easy_.get(), request);
-  if (!result.ok()) {
+  request.deadline = deadline_;
+  outcome_ = Perform(easy_.get(), request);
+  if (!outcome_.ok()) {
     body_.clear();
     responseHeaders_.clear();
     status_ = 0;
     return false;
   }
-  body_ = std::move(result.body);
-  responseHeaders_ = std::move(result.headerBlock);
-  status_ = static_cast<int>(result.status);
+  body_ = std::move(outcome_.body);
+  responseHeaders_ = std::move(outcome_.headerBlock);
+  status_ = static_cast<int>(outcome_.status);
   return true;
 }
 

@@ -11,6 +11,8 @@
 
 #include "text/gbk_text.h"
 #include "web/curl_handles.h"
+#include "web/fetch_result.h"
+#include "web/transfer.h"
 
 namespace quenlit {
 
@@ -32,6 +34,9 @@ class HttpRequest {
   // receiving. A value of 0 or less keeps that phase's default (0, 60000,
   // 30000, 30000); resolving and connecting share one limit, their sum.
   void SetTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs);
+
+  // The longest the whole of each later Send may take (60 s unless set).
+  void SetDeadline(std::chrono::milliseconds deadline) { deadline_ = deadline; }
 
   // kProxySettingProxy with "host:port": later requests go through that HTTP
   // proxy (CONNECT for HTTPS). kProxySettingDirect: no proxy. Others: false.
@@ -66,11 +71,15 @@ class HttpRequest {
   // The response's raw header block: status line first, lines ending in "\r\n".
   const Text& GetAllResponseHeaders() const { return responseHeaders_; }
   int Status() const { return status_; }
+  // Sets `out`'s failure, reason and libcurl error of the last Send (or of
+  // the Open before it); leaves them as they are when it succeeded.
+  void ReportFailure(FetchResult& out) const { SetTransferFailure(out, outcome_); }
 
  private:
   CurlEasy easy_;
   std::chrono::milliseconds connectTimeout_{60000};
   std::chrono::milliseconds idleTimeout_{30000};
+  std::chrono::milliseconds deadline_{60000};
   std::string proxy_;
   bool opened_ = false;
   std::string method_;
@@ -81,6 +90,7 @@ class HttpRequest {
   Bytes body_;
   Text responseHeaders_;
   int status_ = 0;
+  TransferResult outcome_;  // the last transfer's code and phases; its texts moved out
 };
 
 }  // namespace quenlit

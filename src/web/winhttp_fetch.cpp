@@ -82,7 +82,7 @@ std::optional<std::vector<std::string>> HeaderLines(const Text& block) {
 }
 
 // Which numbered error a failed transfer is, by how far it got.
-ErrorCode FailureOf(const TransferResult& result, bool followRedirects) {
+ErrorCode NumberedErrorOf(const TransferResult& result, bool followRedirects) {
   const bool redirectHop = followRedirects && result.status >= 300 && result.status < 400 &&
                            Find(result.headerBlock, "\r\nLocation:", 1, true) != -1;
   if (result.code == CURLE_TOO_MANY_REDIRECTS || (result.headersComplete && redirectHop)) {
@@ -109,22 +109,29 @@ Text Redecode(const Text& text, const Bytes& body) {
 
 }  // namespace
 
-Text WinHttpFetch(const Text& address, const WinHttpFetchOptions& options) {
+FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options) {
+  FetchResult out;
   const auto handleEvents = [&] {
     if (options.handleEvents) options.handleEvents();
   };
-  const auto fail = [&](ErrorCode code) {
-    if (options.returnedStatusText) *options.returnedStatusText = ErrorText(code);
+  const auto fail = [&](ErrorCode code, FetchFailure failure) {
+    out.error = code;
+    out.errorText = ErrorText(code);
+    if (out.failure == FetchFailure::kNone) {
+      out.failure = failure;
+      out.reason = FailureReason(failure);
+    }
     handleEvents();
-    return Text();
+    return std::move(out);
   };
   const int method = MethodIndex(options.method);
   const std::optional<WebAddress> parsed = ParseWebAddress(address);
-  if (!parsed) return fail(kBadUrl);
+  if (!parsed) return fail(kBadUrl, FetchFailure::kBadAddress);
+  out.host = parsed->host;
   CurlEasy easy = NewEasyHandle();
-  if (!easy) return fail(kNoSession);
+  if (!easy) return fail(kNoSession, FetchFailure::kOther);
   const std::optional<std::vector<std::string>> lines = HeaderLines(HeaderBlock(options, method));
-  if (!lines) return fail(kRefusedHeaders);
+  if (!lines) return fail(kRefusedHeaders, FetchFailure::kOther);
 
   const long long timeoutMs =
       options.timeoutSeconds > 0 ? options.timeoutSeconds * 1000LL : 30000LL;
@@ -146,37 +153,40 @@ Text WinHttpFetch(const Text& address, const WinHttpFetchOptions& options) {
   request.cookies = options.cookies ? CookieStore::kHandle : CookieStore::kNone;
   request.connectTimeout = std::chrono::milliseconds(2 * timeoutMs);  // resolve, then connect
   request.idleTimeout = std::chrono::milliseconds(timeoutMs);
+  request.deadline = options.deadline;
   request.handleEvents = options.handleEvents;
   TransferResult result = Perform(easy.get(), request);
   easy.reset();
 
-  Text statusText;
   if (!result.ok()) {
-    const ErrorCode failure = FailureOf(result, request.followRedirects);
-    if (failure != kReadFailed) return fail(failure);
-    statusText = ErrorText(kReadFailed);  // the body is cut short: keep saying so
+    SetTransferFailure(out, result);
+    const ErrorCode failure = NumberedErrorOf(result, request.followRedirects);
+    if (failure != kReadFailed) return fail(failure, out.failure);
+    // The body is cut short: keep what arrived, and keep saying so.
+    out.error = kReadFailed;
+    out.errorText = ErrorText(kReadFailed);
   }
-  const Text block = NormalizeSetCookie(result.headerBlock);
-  const std::vector<Text> blockLines = Split(block, "\r\n");
-  if (statusText.empty() && !blockLines.empty()) {
-    statusText = blockLines[0].substr(std::min<std::size_t>(9, blockLines[0].size()));
+  out.status = static_cast<int>(result.status);
+  out.statusText = StatusText(result.headerBlock);
+  out.headers = NormalizeSetCookie(result.headerBlock);
+  out.cookies = CollectSetCookies(out.headers);
+  for (std::size_t lines = Split(out.headers, "\r\n").size(); lines > 0; --lines) handleEvents();
+  if (options.mergeCookies && options.cookies) {
+    Text sent = *options.cookies;
+    out.cookies = MergeCookies(sent, out.cookies);
   }
-  if (options.returnedStatusText) *options.returnedStatusText = statusText;
-  if (options.returnedHeaders) *options.returnedHeaders = block;
-  Text received = CollectSetCookies(block);
-  for (const Text& line : blockLines) {
-    if (AsciiLower(Left(line, 10)) == "location: " && options.returnedLocation) {
-      *options.returnedLocation = line.substr(10);
-    }
-    handleEvents();
-  }
-  if (options.mergeCookies && options.cookies) received = MergeCookies(*options.cookies, received);
-  if (options.returnedCookies) *options.returnedCookies = std::move(received);
-  if (options.returnedBody) *options.returnedBody = result.body;
-
-  Text text = Redecode(BytesToText(result.body), result.body);
+  out.text = Redecode(BytesToText(result.body), result.body);
+  out.body = std::move(result.body);
   handleEvents();
-  return text;
+  return out;
+}
+
+Text ReplyLocation(std::string_view headerBlock) {
+  Text location;
+  for (const Text& line : Split(headerBlock, "\r\n")) {
+    if (AsciiLower(Left(line, 10)) == "location: ") location = line.substr(10);
+  }
+  return location;
 }
 
 }  // namespace quenlit

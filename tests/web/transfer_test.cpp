@@ -38,7 +38,7 @@ TEST_F(TransferTest, SequentialRequestsReuseOneTlsConnection) {
     for (int page = 1; page <= 5; ++page) {
       const std::string address = server.url("/page/" + std::to_string(page));
       const Bytes body =
-          routine == std::string("InetFetch") ? InetFetch(address) : ComFetch(address);
+          routine == std::string("InetFetch") ? InetFetch(address).body : ComFetch(address).body;
       EXPECT_EQ(body, "page " + std::to_string(page)) << routine;
     }
     EXPECT_EQ(server.connection_count(), 1) << routine;
@@ -56,7 +56,8 @@ TEST_F(TransferTest, ThreadsShareThePoolSafely) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 8; ++i) {
         const std::string path = "/t/" + std::to_string(t) + "/" + std::to_string(i);
-        const Bytes body = i % 2 ? ComFetch(server.url(path)) : InetFetch(server.url(path));
+        const Bytes body =
+            i % 2 ? ComFetch(server.url(path)).body : InetFetch(server.url(path)).body;
         if (body != std::to_string(t) + "." + std::to_string(i)) wrong++;
       }
     });
@@ -76,20 +77,20 @@ TEST_F(TransferTest, AbortScopeEndsAWaitingRequest) {
     closing = true;
   });
   const Clock::time_point start = Clock::now();
-  Bytes body = "x";
-  Text headers;
+  FetchResult reply;
   {
     AbortScope scope([&] { return closing.load(); });
-    body = InetFetch(stalling.url("/"), {.returnedHeaders = &headers});
+    reply = InetFetch(stalling.url("/"));
   }
   const auto elapsed = Clock::now() - start;
   closer.join();
-  EXPECT_EQ(body, "");
-  EXPECT_EQ(headers, std::string(5000, ' '));
+  EXPECT_EQ(reply.body, "");
+  EXPECT_EQ(reply.headers, std::string(5000, ' '));
+  EXPECT_EQ(reply.failure, FetchFailure::kAborted);
   EXPECT_LT(elapsed, std::chrono::seconds(2)) << "not the 60-second time-out";
   // Outside the scope transfers run normally again.
   RawServer ok(RawServer::Replying(RawServer::Response("200 OK", "", "fine")));
-  EXPECT_EQ(InetFetch(ok.url("/")), "fine");
+  EXPECT_EQ(InetFetch(ok.url("/")).body, "fine");
 }
 
 // Answers one request with `head`, then `chunk` again and again until the client leaves.
@@ -112,7 +113,9 @@ TEST_F(TransferTest, EndlessBodyIsCutAtTheCap) {
   EXPECT_TRUE(result.headersComplete);
   EXPECT_EQ(result.body.size(), request.bodyCap);
   // The routines' own cap: the read fails there and the body holds what arrived.
-  EXPECT_EQ(InetFetch(server.url("/")).size(), kBodyCap);
+  const FetchResult reply = InetFetch(server.url("/"));
+  EXPECT_EQ(reply.body.size(), kBodyCap);
+  EXPECT_EQ(reply.failure, FetchFailure::kIncomplete);
 }
 
 // Broken servers: each routine ends with its quiet failure, nothing hangs or grows.
@@ -121,44 +124,46 @@ TEST_F(TransferTest, BrokenServers) {
     const char* name;
     RawServer::Handler handler;
     const char* winHttpError;  // UTF-8
+    FetchFailure failure;
   };
   const Case cases[] = {
       {"garbage instead of a status line", RawServer::Replying("GARBAGE\r\n\r\n"),
-       "712 服务器未响应!"},
+       "712 服务器未响应!", FetchFailure::kIncomplete},
       {"truncated chunked body",
        [](RawConnection& c) {
          if (c.ReadRequest()) {
            c.Write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n9\r\nhel");
          }
        },
-       "713 读取数据失败!"},
+       "713 读取数据失败!", FetchFailure::kIncomplete},
       {"endless header lines",
        WritingForever("HTTP/1.1 200 OK\r\n", "X-Again: and again and again\r\n"),
-       "712 服务器未响应!"},
+       "712 服务器未响应!", FetchFailure::kIncomplete},
       {"redirect loop",
        RawServer::Replying(RawServer::Response("302 Found", "Location: /loop\r\n", "")),
-       "712 服务器未响应!"},
+       "712 服务器未响应!", FetchFailure::kTooManyRedirects},
       {"reset before the answer",
        [](RawConnection& c) {
          if (c.ReadRequest()) c.Reset();
        },
-       "712 服务器未响应!"},
+       "712 服务器未响应!", FetchFailure::kReset},
   };
   for (const Case& broken : cases) {
     RawServer server(broken.handler);
     const Clock::time_point start = Clock::now();
 
-    const Bytes inet = InetFetch(server.url("/loop"));
-    EXPECT_LE(inet.size(), kBodyCap) << broken.name;
+    const FetchResult inet = InetFetch(server.url("/loop"));
+    EXPECT_LE(inet.body.size(), kBodyCap) << broken.name;
+    EXPECT_EQ(inet.failure, broken.failure) << broken.name;
 
-    int status = -1;
-    EXPECT_EQ(ComFetch(server.url("/loop"), {.returnedStatus = &status, .timeoutSeconds = 1}), "")
-        << broken.name;
-    EXPECT_EQ(status, 0) << broken.name;
+    const FetchResult com = ComFetch(server.url("/loop"), {.timeoutSeconds = 1});
+    EXPECT_EQ(com.body, "") << broken.name;
+    EXPECT_EQ(com.status, 0) << broken.name;
+    EXPECT_EQ(com.failure, broken.failure) << broken.name;
 
-    Text statusText;
-    WinHttpFetch(server.url("/loop"), {.timeoutSeconds = 1, .returnedStatusText = &statusText});
-    EXPECT_EQ(statusText, Utf8ToAnsi(broken.winHttpError)) << broken.name;
+    const FetchResult win = WinHttpFetch(server.url("/loop"), {.timeoutSeconds = 1});
+    EXPECT_EQ(win.errorText, Utf8ToAnsi(broken.winHttpError)) << broken.name;
+    EXPECT_EQ(win.failure, broken.failure) << broken.name;
 
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(20)) << broken.name;
   }
