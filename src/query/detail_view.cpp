@@ -12,6 +12,7 @@ Text ResolveRedirect(const Text& address) {
   if (!IsWebAddress(address)) return {};
   InetFetchOptions options;
   options.forbidRedirect = true;
+  options.deadline = std::chrono::seconds(15);
   return TextBetween(InetFetch(address, options).headers, "Location: ", "\r\n");
 }
 

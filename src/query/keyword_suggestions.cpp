@@ -79,6 +79,7 @@ SuggestionReply FetchSuggestions(const Text& keyword, const SiteHosts& hosts,
   SuggestionReply reply;
   WinHttpFetchOptions options;
   options.handleEvents = handleEvents;
+  options.deadline = std::chrono::seconds(15);
   const FetchResult fetched =
       WinHttpFetch(SuggestionAddress(keyword, UnixTimeMillis(), hosts), options);
   reply.status = fetched.error != 0 ? fetched.errorText : fetched.statusText;

@@ -93,6 +93,38 @@ TEST_F(TransferTest, AbortScopeEndsAWaitingRequest) {
   EXPECT_EQ(InetFetch(ok.url("/")).body, "fine");
 }
 
+// A server that answers with one byte every 100 ms, forever: every idle
+// time-out is satisfied, only the deadline ends it.
+TEST_F(TransferTest, DeadlineEndsADrippingTransfer) {
+  RawServer dripping([](RawConnection& c) {
+    if (!c.ReadRequest()) return;
+    const std::string head = "HTTP/1.1 200 OK\r\nX-Slow: ";
+    for (std::size_t i = 0;; ++i) {
+      if (!c.Write(i < head.size() ? head.substr(i, 1) : "x")) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  const auto deadline = std::chrono::milliseconds(800);
+  const auto timed = [](auto fetch) {
+    const Clock::time_point start = Clock::now();
+    const FetchResult reply = fetch();
+    return std::pair(reply, Clock::now() - start);
+  };
+  const std::string address = dripping.url("/");
+  const std::pair<FetchResult, Clock::duration> runs[] = {
+      timed([&] { return InetFetch(address, {.deadline = deadline}); }),
+      timed([&] { return ComFetch(address, {.deadline = deadline}); }),
+      timed([&] { return WinHttpFetch(address, {.deadline = deadline}); }),
+  };
+  for (const auto& [reply, elapsed] : runs) {
+    EXPECT_EQ(reply.failure, FetchFailure::kTimeout);
+    EXPECT_EQ(reply.reason, FailureReason(FetchFailure::kTimeout));
+    EXPECT_GE(elapsed, deadline / 2) << "ended by the deadline, not before";
+    EXPECT_LT(elapsed, std::chrono::seconds(10)) << "not an idle time-out";
+  }
+  EXPECT_EQ(runs[2].first.errorText, Utf8ToAnsi("712 服务器未响应!"));
+}
+
 // Answers one request with `head`, then `chunk` again and again until the client leaves.
 RawServer::Handler WritingForever(std::string head, std::string chunk) {
   return [head = std::move(head), chunk = std::move(chunk)](RawConnection& c) {
