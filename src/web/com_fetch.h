@@ -39,7 +39,8 @@ struct ComFetchOptions {
 // "Set-Cookie" normalised, and the header lines set, defaults included (not
 // the cookie). When the request fails (unreachable host, time-out,
 // certificate error, broken response) the body, headers, cookies and status
-// are empty, and the failure says why.
+// are empty, and the failure says why. Redirects from HTTPS to plain HTTP are
+// refused (kRefusedRedirect).
 FetchResult ComFetch(const Text& address, const ComFetchOptions& options = {});
 
 }  // namespace quenlit

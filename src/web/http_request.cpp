@@ -94,6 +94,7 @@ bool HttpRequest::Send(std::string_view body) {
   request.headers = headers_;
   if (!proxyAuthorization_.empty()) request.proxyHeaders.push_back(proxyAuthorization_);
   request.followRedirects = followRedirects_;
+  request.httpsRedirectsOnly = url_.rfind("https:", 0) == 0;
   request.proxy = proxy_;
   request.cookies = CookieStore::kHandle;
   request.connectTimeout = connectTimeout_;

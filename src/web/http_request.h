@@ -55,7 +55,8 @@ class HttpRequest {
   bool SetRequestHeader(const Text& name, const Text& value);
 
   // kOptionEnableRedirects: 0 stops following redirects, anything else
-  // follows them (the default). Other options are not supported: false.
+  // follows them (the default; never from HTTPS to plain HTTP). Other
+  // options are not supported: false.
   bool SetOption(int option, long value);
 
   // Sends the request with `body` as its bytes (none for an empty GET or a

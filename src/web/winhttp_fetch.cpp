@@ -141,6 +141,7 @@ FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options
   request.body = BodyFor(request.method, options.sendText);
   request.headers = *lines;
   request.followRedirects = !options.forbidRedirect;
+  request.httpsRedirectsOnly = parsed->url.rfind("https:", 0) == 0;
   request.proxy = options.proxy;
   if (!options.proxyUser.empty() && !options.proxyPassword.empty()) {
     request.proxyUser = options.proxyUser;

@@ -41,7 +41,8 @@ struct WinHttpFetchOptions {
 // else its bytes up to the first zero byte; its body holds the bytes as
 // received. A failure gives a numbered error ("701 ..." to "713 ...") and
 // empty texts, except a read that breaks off mid-body ("713 ..."), which
-// keeps what arrived.
+// keeps what arrived. Redirects from HTTPS to plain HTTP are refused
+// ("712 ...", kRefusedRedirect).
 FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options = {});
 
 // The value of the last "Location: " line (any letter case) of a header block.

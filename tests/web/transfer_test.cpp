@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,6 +124,56 @@ TEST_F(TransferTest, DeadlineEndsADrippingTransfer) {
     EXPECT_LT(elapsed, std::chrono::seconds(10)) << "not an idle time-out";
   }
   EXPECT_EQ(runs[2].first.errorText, Utf8ToAnsi("712 服务器未响应!"));
+}
+
+// Each routine follows redirects, but never from HTTPS down to plain HTTP.
+TEST_F(TransferTest, RedirectsNeverLeaveHttpsForHttp) {
+  LoopbackServer plain;
+  LoopbackServer secure(LoopbackServer::kHttps);
+  for (LoopbackServer* server : {&plain, &secure}) {
+    server->http().Get("/target", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("arrived", "text/plain");
+    });
+    server->http().Get("/to-plain", [&](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(plain.url("/target"));
+    });
+    server->http().Get("/to-secure", [&](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(secure.url("/target"));
+    });
+  }
+  const struct {
+    const char* name;
+    std::function<FetchResult(const std::string&)> fetch;
+  } routines[] = {
+      {"InetFetch", [](const std::string& a) { return InetFetch(a); }},
+      {"ComFetch", [](const std::string& a) { return ComFetch(a); }},
+      {"WinHttpFetch", [](const std::string& a) { return WinHttpFetch(a); }},
+  };
+  const struct {
+    std::string address;
+    bool followed;
+  } rows[] = {
+      {plain.url("/to-plain"), true},
+      {plain.url("/to-secure"), true},
+      {secure.url("/to-secure"), true},
+      {secure.url("/to-plain"), false},
+  };
+  for (const auto& routine : routines) {
+    for (const auto& row : rows) {
+      const std::size_t plainTargets = plain.requests().size();
+      const FetchResult reply = routine.fetch(row.address);
+      const std::string name = routine.name + (" " + row.address);
+      if (row.followed) {
+        EXPECT_TRUE(reply.ok()) << name;
+        EXPECT_EQ(reply.body, "arrived") << name;
+        EXPECT_EQ(reply.status, 200) << name;
+      } else {
+        EXPECT_EQ(reply.failure, FetchFailure::kRefusedRedirect) << name;
+        EXPECT_NE(reply.body, "arrived") << name;
+        EXPECT_EQ(plain.requests().size(), plainTargets) << name << ": plain HTTP was asked";
+      }
+    }
+  }
 }
 
 // Answers one request with `head`, then `chunk` again and again until the client leaves.
