@@ -1,6 +1,8 @@
 #include "web/curl_handles.h"
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace quenlit {
@@ -48,6 +50,15 @@ bool CurlSlist::Append(const std::string& line) {
   if (!grown) return false;
   list_.release();
   list_.reset(grown);
+  return true;
+}
+
+bool CurlSlist::Replace(curl_slist* node, const std::string& line) {
+  // The list's nodes are freed with free(), as curl_slist_append allocates them.
+  char* copy = strdup(line.c_str());
+  if (!copy) return false;
+  std::free(node->data);
+  node->data = copy;
   return true;
 }
 

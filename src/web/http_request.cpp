@@ -4,6 +4,7 @@
 
 #include "text/encoding.h"
 #include "web/header_lines.h"
+#include "web/header_text.h"
 #include "web/transfer.h"
 #include "web/wire_address.h"
 
@@ -92,6 +93,15 @@ bool HttpRequest::Send(std::string_view body) {
   request.method = method_;
   request.body = BodyFor(method_, body);
   request.headers = headers_;
+  // The Cookie header joins the object's own cookies in libcurl's one line,
+  // so that a redirect hop setting a cookie never makes two.
+  auto cookie = std::find_if(
+      request.headers.begin(), request.headers.end(),
+      [](const std::string& line) { return SameHeaderName(HeaderLineName(line), "Cookie"); });
+  if (cookie != request.headers.end()) {
+    request.cookie = HeaderValue(*cookie);
+    request.headers.erase(cookie);
+  }
   if (!proxyAuthorization_.empty()) request.proxyHeaders.push_back(proxyAuthorization_);
   request.followRedirects = followRedirects_;
   request.httpsRedirectsOnly = url_.rfind("https:", 0) == 0;

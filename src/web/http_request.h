@@ -50,7 +50,9 @@ class HttpRequest {
 
   // Sets a request header: a header of the same name (any letter case) is
   // replaced in its place, an empty value removes it. "Proxy-Authorization"
-  // goes to the proxy only, never to the server. False before Open, or for a
+  // goes to the proxy only, never to the server. "Cookie" goes in one line
+  // with the object's own cookies, right after the Host line, and only to
+  // the address's own scheme, host and port. False before Open, or for a
   // name or value with a line break or a ":" in the name.
   bool SetRequestHeader(const Text& name, const Text& value);
 

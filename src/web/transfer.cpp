@@ -10,6 +10,7 @@
 #include "web/abort_scope.h"
 #include "web/curl_handles.h"
 #include "web/header_lines.h"
+#include "web/redirect_cookies.h"
 #include "web/web_settings.h"
 
 namespace quenlit {
@@ -20,11 +21,15 @@ using Clock = std::chrono::steady_clock;
 // Collects the last response's head and body from libcurl's callbacks, which
 // see every response: redirect hops, "100 Continue" and trailers included.
 struct Receiver {
-  Receiver(TransferResult& r, CURL* h, std::size_t cap) : result(r), easy(h), bodyCap(cap) {}
+  Receiver(TransferResult& r, CURL* h, const TransferRequest& q, CurlSlist& lines)
+      : result(r), easy(h), request(q), headers(lines), bodyCap(q.bodyCap) {}
 
   TransferResult& result;
   CURL* easy;
+  const TransferRequest& request;
+  CurlSlist& headers;  // the request's header lines, as libcurl holds them
   std::size_t bodyCap;
+  bool cookieSent = !request.cookie.empty();
   Text block;             // the head being received
   bool inHead = false;    // between a status line and its empty line
   std::size_t moved = 0;  // bytes received or sent, for the idle clock
@@ -53,11 +58,27 @@ struct Receiver {
         r.result.headersComplete = true;
         r.result.status = status;
       }
+      if (status >= 300 && status < 400 && r.request.followRedirects && !r.BeforeNextHop()) {
+        return 0;
+      }
     } else {
       if (r.block.size() + line.size() > kHeaderBlockCap) return 0;
       r.block.append(line).append("\r\n");
     }
     return n;
+  }
+
+  // Sets the next hop's cookies up; false when out of memory.
+  bool BeforeNextHop() {
+    if (request.mergeHopCookies && !MergeHopCookies(block, headers)) return false;
+    const char* current = nullptr;
+    if (cookieSent && curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current) == CURLE_OK &&
+        RedirectLeavesOrigin(request.url, current ? current : "", block)) {
+      // A caller's cookies are for the site asked, never for where it sends us.
+      curl_easy_setopt(easy, CURLOPT_COOKIE, nullptr);
+      cookieSent = false;
+    }
+    return true;
   }
 
   static std::size_t OnBody(char* data, std::size_t, std::size_t n, void* self) {
@@ -127,6 +148,7 @@ void Configure(CURL* h, const TransferRequest& r, const std::string& proxyUrl,
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, r.httpsRedirectsOnly ? "https" : "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
+  curl_easy_setopt(h, CURLOPT_COOKIE, OrNull(r.cookie));
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
   curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
@@ -165,6 +187,7 @@ void Unconfigure(CURL* h) {
   curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, nullptr);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, nullptr);
   curl_easy_setopt(h, CURLOPT_POSTFIELDS, nullptr);
+  curl_easy_setopt(h, CURLOPT_COOKIE, nullptr);
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
 }
 
@@ -220,7 +243,7 @@ TransferResult Perform(CURL* easy, const TransferRequest& request) {
       request.proxy.empty() || request.proxy.find("://") != std::string::npos
           ? request.proxy
           : "http://" + request.proxy;
-  Receiver receiver(result, easy, request.bodyCap);
+  Receiver receiver(result, easy, request, headers);
   Progress progress;
   Configure(easy, request, proxyUrl, caFile);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());

@@ -42,6 +42,12 @@ struct TransferRequest {
   std::vector<std::string> proxyHeaders;  // sent to the proxy only, never to the server
   std::string userAgent;                  // sent unless `headers` has one; empty: none
   bool followRedirects = true;
+  // Sent in libcurl's own Cookie line, after the jar's cookies, for as long
+  // as redirects stay with the first scheme, host and port; empty: none.
+  std::string cookie;
+  // The cookies a redirect hop sets join the Cookie line of `headers` for
+  // the hops after it (for CookieStore::kNone, where no jar keeps them).
+  bool mergeHopCookies = false;
   bool httpsRedirectsOnly = false;  // refuse redirects to plain HTTP
   std::string proxy;                // "host:port" HTTP proxy (CONNECT for HTTPS); empty: direct
   std::string proxyUser, proxyPassword;  // Basic proxy credentials, when the user is set

@@ -9,6 +9,7 @@
 #include "text/regex_object.h"
 #include "web/cookie_text.h"
 #include "web/curl_handles.h"
+#include "web/header_lines.h"
 #include "web/header_text.h"
 #include "web/text_stream.h"
 #include "web/transfer.h"
@@ -65,8 +66,8 @@ Text HeaderBlock(const WinHttpFetchOptions& options, int method) {
   return block;
 }
 
-// The block's lines; nullopt when one of them is no header line, as the web
-// stack refuses such a block.
+// The headers the block sets; nullopt when one of its lines is no header
+// line, as the web stack refuses such a block.
 std::optional<std::vector<std::string>> HeaderLines(const Text& block) {
   std::vector<std::string> lines;
   for (Text& line : Split(block, "\r\n")) {
@@ -76,7 +77,18 @@ std::optional<std::vector<std::string>> HeaderLines(const Text& block) {
         line.find_first_of(std::string_view("\r\n\0", 3)) != Text::npos) {
       return std::nullopt;
     }
-    lines.push_back(std::move(line));
+    // Add or replace: a later line replaces the earlier one of its name in
+    // its place, and one with an empty value removes it.
+    const auto same = std::find_if(lines.begin(), lines.end(), [&](const std::string& earlier) {
+      return SameHeaderName(HeaderLineName(earlier), HeaderLineName(line));
+    });
+    if (HeaderValue(line).empty()) {
+      if (same != lines.end()) lines.erase(same);
+    } else if (same != lines.end()) {
+      *same = std::move(line);
+    } else {
+      lines.push_back(std::move(line));
+    }
   }
   return lines;
 }
@@ -151,7 +163,11 @@ FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options
     request.user = options.user;
     request.password = options.password;
   }
-  request.cookies = options.cookies ? CookieStore::kHandle : CookieStore::kNone;
+  // With a Cookie line of our own, a hop's cookies join it rather than
+  // going out in a second line from a jar.
+  request.mergeHopCookies = HasHeaderLine(*lines, "Cookie");
+  request.cookies =
+      options.cookies && !request.mergeHopCookies ? CookieStore::kHandle : CookieStore::kNone;
   request.connectTimeout = std::chrono::milliseconds(2 * timeoutMs);  // resolve, then connect
   request.idleTimeout = std::chrono::milliseconds(timeoutMs);
   request.deadline = options.deadline;

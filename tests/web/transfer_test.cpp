@@ -15,6 +15,7 @@
 #include "web/abort_scope.h"
 #include "web/com_fetch.h"
 #include "web/curl_handles.h"
+#include "web/header_lines.h"
 #include "web/inet_fetch.h"
 #include "web/transfer.h"
 #include "web/winhttp_fetch.h"
@@ -173,6 +174,52 @@ TEST_F(TransferTest, RedirectsNeverLeaveHttpsForHttp) {
         EXPECT_EQ(plain.requests().size(), plainTargets) << name << ": plain HTTP was asked";
       }
     }
+  }
+}
+
+// A caller's cookies and those a redirect hop sets go out in one Cookie
+// line, and only to the site asked.
+TEST_F(TransferTest, HopCookiesJoinTheCallersCookieLine) {
+  RawServer elsewhere(RawServer::Replying(RawServer::Response("200 OK", "", "elsewhere")));
+  RawServer site([&](RawConnection& c) {
+    while (auto request = c.ReadRequest()) {
+      if (request->target == "/hop") {
+        c.Write(RawServer::Response("302 Found", "Set-Cookie: hop=1; Path=/\r\nLocation: /end\r\n",
+                                    ""));
+      } else if (request->target == "/away") {
+        c.Write(RawServer::Response("302 Found", "Location: " + elsewhere.url("/x") + "\r\n", ""));
+      } else {
+        c.Write(RawServer::Response("200 OK", "", "end"));
+      }
+    }
+  });
+  const auto cookieLines = [](const test::RawRequest& request) {
+    std::vector<std::string> found;
+    for (const std::string& line : request.lines) {
+      if (SameHeaderName(HeaderLineName(line), "Cookie")) found.push_back(line);
+    }
+    return found;
+  };
+  const struct {
+    const char* name;
+    std::function<FetchResult(const std::string&)> fetch;
+  } routines[] = {
+      {"ComFetch", [](const std::string& a) { return ComFetch(a, {.cookies = "a=1"}); }},
+      {"WinHttpFetch", [](const std::string& a) { return WinHttpFetch(a, {.cookies = "a=1"}); }},
+  };
+  for (const auto& routine : routines) {
+    const std::size_t before = site.requests().size();
+    EXPECT_EQ(routine.fetch(site.url("/hop")).body, "end") << routine.name;
+    const std::vector<test::RawRequest> seen = site.requests();
+    ASSERT_EQ(seen.size(), before + 2) << routine.name;
+    EXPECT_EQ(cookieLines(seen[before]), std::vector<std::string>{"Cookie: a=1"}) << routine.name;
+    EXPECT_EQ(cookieLines(seen[before + 1]), std::vector<std::string>{"Cookie: hop=1; a=1"})
+        << routine.name;
+
+    const std::size_t away = elsewhere.requests().size();
+    EXPECT_EQ(routine.fetch(site.url("/away")).body, "elsewhere") << routine.name;
+    ASSERT_EQ(elsewhere.requests().size(), away + 1) << routine.name;
+    EXPECT_TRUE(cookieLines(elsewhere.requests()[away]).empty()) << routine.name;
   }
 }
 
