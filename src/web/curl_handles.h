@@ -44,6 +44,11 @@ void CurlGlobalInit();
 // A new easy handle (after the global set-up); null on failure.
 CurlEasy NewEasyHandle();
 
+// The system's directory of CA certificates named by subject hash
+// ("/etc/ssl/certs"), where TLS looks up just the issuers a connection
+// needs; nullptr when it holds no such names, and the bundle must serve.
+const char* HashedCaDirectory();
+
 // Process-wide pools of connections, TLS sessions and DNS answers, safe to use
 // from any thread. The second one also holds the process's cookie jar, which
 // the web stack fills from responses and sends on later requests.

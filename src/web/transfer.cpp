@@ -170,6 +170,12 @@ void Configure(CURL* h, const TransferRequest& r, const std::string& proxyUrl,
   curl_easy_setopt(h, CURLOPT_PASSWORD, r.user.empty() ? nullptr : r.password.c_str());
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(r.deadline.count()));
+  // Parsing the whole CA bundle costs more than the rest of a cold HTTPS
+  // request; the hashed directory yields the few issuers needed, on demand.
+  if (const char* directory = HashedCaDirectory()) {
+    curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(h, CURLOPT_CAPATH, directory);
+  }
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, caFile.empty() ? nullptr : &TrustExtraCa);
