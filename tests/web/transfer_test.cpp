@@ -223,6 +223,22 @@ TEST_F(TransferTest, HopCookiesJoinTheCallersCookieLine) {
   }
 }
 
+// A body of announced length lands in one buffer of that size: no regrowth
+// on the way, and none of the routines copies it into a bigger one.
+TEST_F(TransferTest, AnnouncedBodyFillsOneBufferOfItsSize) {
+  const std::string page(3 << 20, 'p');
+  LoopbackServer server;
+  server.http().Get("/", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(page, "text/html");
+  });
+  const std::string address = server.url("/");
+  const FetchResult replies[] = {InetFetch(address), ComFetch(address), WinHttpFetch(address)};
+  for (const FetchResult& reply : replies) {
+    EXPECT_EQ(reply.body, page);
+    EXPECT_EQ(reply.body.capacity(), page.size());
+  }
+}
+
 // Answers one request with `head`, then `chunk` again and again until the client leaves.
 RawServer::Handler WritingForever(std::string head, std::string chunk) {
   return [head = std::move(head), chunk = std::move(chunk)](RawConnection& c) {
