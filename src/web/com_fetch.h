@@ -22,7 +22,7 @@ struct ComFetchOptions {
   Text headers{};  // extra header block, "\r\n" separated
   bool forbidRedirect = false;
   Bytes sendBytes{};  // body bytes, sent instead of sendText when not empty
-  Text proxy{};       // "host:port"; empty: no proxy
+  Text proxy{};       // "host:port"; empty: the system's (see ChooseProxy)
   // Seconds for each phase (resolve, connect, send, receive): 1 or more as
   // given, 0 or below 15, -1 leaves the request object's defaults.
   int timeoutSeconds = 0;

@@ -30,7 +30,7 @@ void HttpRequest::SetTimeouts(int resolveMs, int connectMs, int sendMs, int rece
 
 bool HttpRequest::SetProxy(int setting, const Text& proxy) {
   if (setting == kProxySettingDirect) {
-    proxy_.clear();
+    proxy_ = "";
     return true;
   }
   if (setting != kProxySettingProxy || proxy.empty() || HasLineBreak(proxy)) return false;

@@ -5,6 +5,7 @@
 // its whole life, and nothing else between requests. One thread at a time.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,7 @@ class HttpRequest {
 
   // kProxySettingProxy with "host:port": later requests go through that HTTP
   // proxy (CONNECT for HTTPS). kProxySettingDirect: no proxy. Others: false.
+  // Until then the system's proxy applies (see ChooseProxy).
   bool SetProxy(int setting, const Text& proxy = {});
 
   // Starts a new request for `method` ("GET", "POST", ...) and an absolute
@@ -83,7 +85,7 @@ class HttpRequest {
   std::chrono::milliseconds connectTimeout_{60000};
   std::chrono::milliseconds idleTimeout_{30000};
   std::chrono::milliseconds deadline_{60000};
-  std::string proxy_;
+  std::optional<std::string> proxy_;
   bool opened_ = false;
   std::string method_;
   std::string url_;

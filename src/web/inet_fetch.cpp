@@ -74,7 +74,7 @@ FetchResult InetFetch(const Text& address, const InetFetchOptions& options) {
   request.userAgent = agent;
   request.followRedirects = !options.forbidRedirect;
   request.httpsRedirectsOnly = https;
-  request.proxy = options.proxy;
+  if (!options.proxy.empty()) request.proxy = options.proxy;
   request.cookies = options.cookies ? CookieStore::kNone : CookieStore::kProcessJar;
   request.deadline = options.deadline;
   TransferResult result = Perform(easy.get(), request);

@@ -22,7 +22,7 @@ struct InetFetchOptions {
   bool forbidRedirect = false;  // return a redirect response itself
   // Body bytes; for a method other than GET an empty one means sendText's bytes.
   Bytes sendBytes{};
-  Text proxy{};  // "host:port" HTTP proxy; empty: direct
+  Text proxy{};  // "host:port" HTTP proxy; empty: the system's (see ChooseProxy)
   bool mergeCookies = true;
   std::chrono::milliseconds deadline{60000};  // the whole transfer
 };

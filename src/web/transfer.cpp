@@ -10,6 +10,7 @@
 #include "web/abort_scope.h"
 #include "web/curl_handles.h"
 #include "web/header_lines.h"
+#include "web/proxy_choice.h"
 #include "web/redirect_cookies.h"
 #include "web/web_settings.h"
 
@@ -135,7 +136,7 @@ void SetMethodAndBody(CURL* h, const TransferRequest& r) {
   }
 }
 
-void Configure(CURL* h, const TransferRequest& r, const std::string& proxyUrl,
+void Configure(CURL* h, const TransferRequest& r, const ProxyChoice& proxy,
                const std::string& caFile) {
   curl_easy_setopt(h, CURLOPT_URL, r.url.c_str());
   curl_easy_setopt(
@@ -157,9 +158,9 @@ void Configure(CURL* h, const TransferRequest& r, const std::string& proxyUrl,
   curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(h, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
   curl_easy_setopt(h, CURLOPT_USERAGENT, OrNull(r.userAgent));
-  // An empty proxy also overrides the environment's proxy variables.
-  curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
-  curl_easy_setopt(h, CURLOPT_NOPROXY, "");
+  // Set even when empty, so that libcurl never reads the environment itself.
+  curl_easy_setopt(h, CURLOPT_PROXY, proxy.proxy.c_str());
+  curl_easy_setopt(h, CURLOPT_NOPROXY, proxy.noProxy.c_str());
   curl_easy_setopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
   curl_easy_setopt(h, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
   curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, OrNull(r.proxyUser));
@@ -245,13 +246,10 @@ TransferResult Perform(CURL* easy, const TransferRequest& request) {
     return result;
   }
   const std::string caFile = ExtraCaFile();
-  const std::string proxyUrl =
-      request.proxy.empty() || request.proxy.find("://") != std::string::npos
-          ? request.proxy
-          : "http://" + request.proxy;
+  const ProxyChoice proxy = ChooseProxy(request.url, request.proxy);
   Receiver receiver(result, easy, request, headers);
   Progress progress;
-  Configure(easy, request, proxyUrl, caFile);
+  Configure(easy, request, proxy, caFile);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(easy, CURLOPT_PROXYHEADER, proxyHeaders.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Receiver::OnHeader);

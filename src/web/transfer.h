@@ -49,7 +49,9 @@ struct TransferRequest {
   // the hops after it (for CookieStore::kNone, where no jar keeps them).
   bool mergeHopCookies = false;
   bool httpsRedirectsOnly = false;  // refuse redirects to plain HTTP
-  std::string proxy;                // "host:port" HTTP proxy (CONNECT for HTTPS); empty: direct
+  // "host:port" HTTP proxy or a proxy URL (CONNECT for HTTPS); "": direct;
+  // nullopt: the system's choice (see ChooseProxy).
+  std::optional<std::string> proxy;
   std::string proxyUser, proxyPassword;  // Basic proxy credentials, when the user is set
   std::string user, password;            // Basic server credentials, when the user is set
   CookieStore cookies = CookieStore::kNone;

@@ -154,7 +154,7 @@ FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options
   request.headers = *lines;
   request.followRedirects = !options.forbidRedirect;
   request.httpsRedirectsOnly = parsed->url.rfind("https:", 0) == 0;
-  request.proxy = options.proxy;
+  if (!options.proxy.empty()) request.proxy = options.proxy;
   if (!options.proxyUser.empty() && !options.proxyPassword.empty()) {
     request.proxyUser = options.proxyUser;
     request.proxyPassword = options.proxyPassword;

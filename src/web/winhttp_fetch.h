@@ -26,7 +26,7 @@ struct WinHttpFetchOptions {
   bool forbidRedirect = false;
   Text user{};  // Basic credentials for the server, used when both are set
   Text password{};
-  Text proxy{};      // "host:port" HTTP proxy; empty: none
+  Text proxy{};      // "host:port" HTTP proxy; empty: the system's (see ChooseProxy)
   Text proxyUser{};  // Basic credentials for the proxy, used when both are set
   Text proxyPassword{};
   int timeoutSeconds = 0;  // each phase's time-out; 0 or less: 30 s
