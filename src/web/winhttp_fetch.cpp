@@ -165,7 +165,7 @@ FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options
   }
   // With a Cookie line of our own, a hop's cookies join it rather than
   // going out in a second line from a jar.
-  request.mergeHopCookies = HasHeaderLine(*lines, "Cookie");
+  request.mergeHopCookies = options.cookies && HasHeaderLine(*lines, "Cookie");
   request.cookies =
       options.cookies && !request.mergeHopCookies ? CookieStore::kHandle : CookieStore::kNone;
   request.connectTimeout = std::chrono::milliseconds(2 * timeoutMs);  // resolve, then connect
@@ -187,7 +187,8 @@ FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options
   out.statusText = StatusText(result.headerBlock);
   out.headers = NormalizeSetCookie(result.headerBlock);
   out.cookies = CollectSetCookies(out.headers);
-  for (std::size_t lines = Split(out.headers, "\r\n").size(); lines > 0; --lines) handleEvents();
+  // The window's events are pumped once a header line, as the lines are gone through.
+  for (std::size_t n = Split(out.headers, "\r\n").size(); n > 0; --n) handleEvents();
   if (options.mergeCookies && options.cookies) {
     Text sent = *options.cookies;
     out.cookies = MergeCookies(sent, out.cookies);
@@ -196,14 +197,6 @@ FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options
   out.body = std::move(result.body);
   handleEvents();
   return out;
-}
-
-Text ReplyLocation(std::string_view headerBlock) {
-  Text location;
-  for (const Text& line : Split(headerBlock, "\r\n")) {
-    if (AsciiLower(Left(line, 10)) == "location: ") location = line.substr(10);
-  }
-  return location;
 }
 
 }  // namespace quenlit

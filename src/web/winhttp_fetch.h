@@ -8,7 +8,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <string_view>
 
 #include "text/gbk_text.h"
 #include "web/fetch_result.h"
@@ -44,8 +43,5 @@ struct WinHttpFetchOptions {
 // keeps what arrived. Redirects from HTTPS to plain HTTP are refused
 // ("712 ...", kRefusedRedirect).
 FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options = {});
-
-// The value of the last "Location: " line (any letter case) of a header block.
-Text ReplyLocation(std::string_view headerBlock);
 
 }  // namespace quenlit

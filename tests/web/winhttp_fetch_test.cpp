@@ -124,7 +124,7 @@ TEST_F(WinHttpFetchTest, ReplyParts) {
   const FetchResult reply = WinHttpFetch(server.url("/"), {.forbidRedirect = true});
   EXPECT_EQ(reply.text, "here");
   EXPECT_EQ(reply.cookies, "a=1; b=2");
-  EXPECT_EQ(ReplyLocation(reply.headers), "/elsewhere");
+  EXPECT_NE(Find(reply.headers, "\r\nlocation: /elsewhere\r\n"), -1) << reply.headers;
   EXPECT_EQ(reply.status, 301);
   EXPECT_EQ(reply.statusText, "301 Moved Permanently");
   EXPECT_EQ(reply.headers.rfind("HTTP/1.1 301 Moved Permanently\r\n", 0), 0u) << reply.headers;
