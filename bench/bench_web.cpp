@@ -47,10 +47,10 @@ void FivePagesOverHttps(benchmark::State& state) {
 }
 
 Bytes InetFetchPage(const Text& address) {
-  return InetFetch(address);
+  return InetFetch(address).body;
 }
 Bytes ComFetchPage(const Text& address) {
-  return ComFetch(address);
+  return ComFetch(address).body;
 }
 
 BENCHMARK(FivePagesOverHttps<InetFetchPage>)->Name("InetFetch/5x500kB/https")->UseRealTime();

@@ -10,12 +10,10 @@ namespace quenlit {
 Text ResolveRedirect(const Text& address) {
   // A scraped address must not make the web stack read a local file.
   if (!IsWebAddress(address)) return {};
-  Text headers;
   InetFetchOptions options;
   options.forbidRedirect = true;
-  options.returnedHeaders = &headers;
-  InetFetch(address, options);
-  return TextBetween(headers, "Location: ", "\r\n");
+  options.deadline = std::chrono::seconds(15);
+  return TextBetween(InetFetch(address, options).headers, "Location: ", "\r\n");
 }
 
 std::optional<Text> AddressToOpen(const Result& result, int source) {

@@ -78,10 +78,12 @@ SuggestionReply FetchSuggestions(const Text& keyword, const SiteHosts& hosts,
                                  const std::function<void()>& handleEvents) {
   SuggestionReply reply;
   WinHttpFetchOptions options;
-  options.returnedStatusText = &reply.status;
   options.handleEvents = handleEvents;
-  const Text body = WinHttpFetch(SuggestionAddress(keyword, UnixTimeMillis(), hosts), options);
-  reply.suggestions = ParseSuggestions(body, keyword);
+  options.deadline = std::chrono::seconds(15);
+  const FetchResult fetched =
+      WinHttpFetch(SuggestionAddress(keyword, UnixTimeMillis(), hosts), options);
+  reply.status = fetched.error != 0 ? fetched.errorText : fetched.statusText;
+  reply.suggestions = ParseSuggestions(fetched.text, keyword);
   return reply;
 }
 

@@ -39,7 +39,7 @@ std::optional<RegexSubject> FetchPages(const SearchRequest& request, const std::
     if (stop.stop_requested()) return std::nullopt;
     const Text address =
         PageAddress(request.row.searchAddress, request.keyword, request.source, page);
-    joined += request.source == 0 ? FetchText(address) : BytesToText(ComFetch(address));
+    joined += request.source == 0 ? FetchText(address) : BytesToText(ComFetch(address).body);
   }
   // Once over the whole text: a character split across two pages' bodies
   // would not survive a conversion page by page. The conversion to code page
@@ -80,7 +80,7 @@ void InBatches(QueryEvents& events, const std::vector<Item>& items,
 }  // namespace
 
 Text FetchText(const Text& address) {
-  return BytesToText(InetFetch(address));
+  return BytesToText(InetFetch(address).body);
 }
 
 Text PageAddress(std::string_view searchAddress, std::string_view keyword, int source, int page) {

@@ -33,16 +33,23 @@ void SetHeaderLines(HttpRequest& request, const Text& block) {
 
 }  // namespace
 
-Bytes ComFetch(const Text& address, const ComFetchOptions& options) {
+FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
+  FetchResult out;
   const int method = MethodIndex(options.method);
   std::optional<HttpRequest> ownRequest;
   HttpRequest& request = options.requestObject ? *options.requestObject : ownRequest.emplace();
-  if (!request.valid()) return {};
+  if (!request.valid()) {
+    out.failure = FetchFailure::kOther;
+    out.reason = FailureReason(out.failure);
+    return out;
+  }
+  out.host = UrlHost(address);
 
   if (options.timeoutSeconds != -1) {
     const int ms = options.timeoutSeconds >= 1 ? options.timeoutSeconds * 1000 : kDefaultTimeoutMs;
     request.SetTimeouts(ms, ms, ms, ms);
   }
+  request.SetDeadline(options.deadline);
   if (!options.proxy.empty()) request.SetProxy(HttpRequest::kProxySettingProxy, options.proxy);
   request.Open(Text(HttpMethodName(method)), address, false);
   if (!options.proxy.empty() && !options.proxyUser.empty() && options.proxyAuthMode == 1) {
@@ -52,27 +59,30 @@ Bytes ComFetch(const Text& address, const ComFetchOptions& options) {
   }
   if (options.forbidRedirect) request.SetOption(HttpRequest::kOptionEnableRedirects, 0);
 
-  Text localHeaders;
-  Text& headers = options.headers ? *options.headers : localHeaders;
+  Text headers = options.headers;
   AddDefaultHeaders(headers, address, method);
-  const Text cookies = options.cookies ? *options.cookies : Text();
+  const Text cookies = options.cookies.value_or(Text());
   if (!cookies.empty()) request.SetRequestHeader("Cookie", cookies);
   SetHeaderLines(request, headers);
 
-  if (options.sendBytes && !options.sendBytes->empty()) {
-    request.Send(*options.sendBytes);
+  if (!options.sendBytes.empty()) {
+    request.Send(options.sendBytes);
   } else {
     request.SendText(options.sendText);
   }
+  request.ReportFailure(out);
   // A caller's object keeps its body; our own gives it up without a copy.
-  Bytes body = ownRequest ? ownRequest->TakeResponseBody() : request.ResponseBody();
-  Text rawHeaders = NormalizeSetCookie(request.GetAllResponseHeaders());
-  Text received = CollectSetCookies(rawHeaders);
-  if (options.mergeCookies && options.cookies) received = MergeCookies(*options.cookies, received);
-  if (options.returnedHeaders) *options.returnedHeaders = std::move(rawHeaders);
-  if (options.returnedStatus) *options.returnedStatus = request.Status();
-  if (options.returnedCookies) *options.returnedCookies = std::move(received);
-  return body;
+  out.body = ownRequest ? ownRequest->TakeResponseBody() : request.ResponseBody();
+  out.headers = NormalizeSetCookie(request.GetAllResponseHeaders());
+  out.cookies = CollectSetCookies(out.headers);
+  if (options.mergeCookies && options.cookies) {
+    Text sent = *options.cookies;
+    out.cookies = MergeCookies(sent, out.cookies);
+  }
+  out.status = request.Status();
+  out.statusText = StatusText(request.GetAllResponseHeaders());
+  out.sentHeaders = std::move(headers);
+  return out;
 }
 
 }  // namespace quenlit

@@ -1,6 +1,11 @@
 #include "web/curl_handles.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 
 namespace quenlit {
@@ -51,9 +56,36 @@ bool CurlSlist::Append(const std::string& line) {
   return true;
 }
 
+bool CurlSlist::Replace(curl_slist* node, const std::string& line) {
+  // The list's nodes are freed with free(), as curl_slist_append allocates them.
+  char* copy = strdup(line.c_str());
+  if (!copy) return false;
+  std::free(node->data);
+  node->data = copy;
+  return true;
+}
+
 CurlEasy NewEasyHandle() {
   CurlGlobalInit();
   return CurlEasy(curl_easy_init());
+}
+
+const char* HashedCaDirectory() {
+  static const char* const directory = []() -> const char* {
+    constexpr const char* kDirectory = "/etc/ssl/certs";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(kDirectory, error)) {
+      // OpenSSL's names: eight hex digits of the subject hash, ".", a number.
+      const std::string name = entry.path().filename().string();
+      if (name.size() >= 10 && name[8] == '.' &&
+          std::all_of(name.begin(), name.begin() + 8, [](char c) { return std::isxdigit(c); }) &&
+          std::all_of(name.begin() + 9, name.end(), [](char c) { return std::isdigit(c); })) {
+        return kDirectory;
+      }
+    }
+    return nullptr;
+  }();
+  return directory;
 }
 
 // The pools live to the end of the process (never destroyed, so no transfer

@@ -28,6 +28,10 @@ class CurlSlist {
  public:
   // Appends a copy of `line`; false when out of memory.
   bool Append(const std::string& line);
+  // Replaces the text of `node`, one of this list's nodes, with a copy of
+  // `line`, in place, so that a transfer holding the list sends the new text
+  // from its next request on; false when out of memory.
+  bool Replace(curl_slist* node, const std::string& line);
   curl_slist* get() const { return list_.get(); }
 
  private:
@@ -39,6 +43,11 @@ void CurlGlobalInit();
 
 // A new easy handle (after the global set-up); null on failure.
 CurlEasy NewEasyHandle();
+
+// The system's directory of CA certificates named by subject hash
+// ("/etc/ssl/certs"), where TLS looks up just the issuers a connection
+// needs; nullptr when it holds no such names, and the bundle must serve.
+const char* HashedCaDirectory();
 
 // Process-wide pools of connections, TLS sessions and DNS answers, safe to use
 // from any thread. The second one also holds the process's cookie jar, which

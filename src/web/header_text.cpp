@@ -1,5 +1,6 @@
 #include "web/header_text.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 
@@ -51,6 +52,7 @@ Text UrlHost(std::string_view address, bool keepPort) {
     if (Find(lower, scheme) == -1) lower.insert(0, scheme);
   }
   Text host = TextBetween(lower, scheme, "/");
+  host.resize(std::min(host.size(), host.find_first_of("?#")));
   if (!keepPort) {
     const long colon = Find(host, ":");
     if (colon != -1) host.resize(colon - 1);
@@ -71,9 +73,13 @@ int UrlPort(std::string_view address) {
 }
 
 Text UrlPath(std::string_view address) {
-  const long host = Find(address, UrlHost(address), 1, true);
-  const long slash = Find(address, "/", host == -1 ? 1 : host);
-  return slash == -1 ? Text("/") : Text(address.substr(slash - 1));
+  // The host starts after "://" when a scheme comes before any path.
+  const std::size_t scheme = address.find("://");
+  const std::size_t host =
+      scheme != std::string_view::npos && scheme < address.find_first_of("/?#") ? scheme + 3 : 0;
+  const std::size_t path = address.find_first_of("/?#", host);
+  if (path == std::string_view::npos) return "/";
+  return (address[path] == '/' ? Text() : Text("/")) + Text(address.substr(path));
 }
 
 void AddDefaultHeader(Text& block, std::string_view marker, std::string_view line) {

@@ -21,16 +21,19 @@ Text TextBetween(std::string_view text, std::string_view left, std::string_view 
 Text HeaderName(std::string_view line);
 Text HeaderValue(std::string_view line);
 
-// Host of `address`, lower-cased; with `keepPort` followed by ":port" when the
-// address names one. An address without a scheme counts as plain HTTP.
+// Host of `address`, lower-cased, up to its path, query or fragment; with
+// `keepPort` followed by ":port" when the address names one. An address without a scheme counts as
+// plain HTTP.
 Text UrlHost(std::string_view address, bool keepPort = false);
 
 // The named port, else 443 for an address starting with "https" (any letter
 // case) and 80 otherwise. A non-numeric port gives its leading digits' value.
 int UrlPort(std::string_view address);
 
-// The request path with query and fragment, in the address's letter case;
-// "/" when the address has none.
+// The request path with query and fragment, in the address's letter case:
+// what follows the host (the host after "://", or from the start without a
+// scheme), with "/" put before a bare query or fragment; "/" when nothing
+// follows the host.
 Text UrlPath(std::string_view address);
 
 // Appends "\r\n" and `line` to `block` unless `block` contains `marker`

@@ -4,6 +4,7 @@
 
 #include "text/encoding.h"
 #include "web/header_lines.h"
+#include "web/header_text.h"
 #include "web/transfer.h"
 #include "web/wire_address.h"
 
@@ -29,7 +30,7 @@ void HttpRequest::SetTimeouts(int resolveMs, int connectMs, int sendMs, int rece
 
 bool HttpRequest::SetProxy(int setting, const Text& proxy) {
   if (setting == kProxySettingDirect) {
-    proxy_.clear();
+    proxy_ = "";
     return true;
   }
   if (setting != kProxySettingProxy || proxy.empty() || HasLineBreak(proxy)) return false;
@@ -45,6 +46,8 @@ bool HttpRequest::Open(const Text& method, const Text& address, bool async) {
   body_.clear();
   responseHeaders_.clear();
   status_ = 0;
+  outcome_ = {};
+  outcome_.code = CURLE_URL_MALFORMAT;
   std::optional<WebAddress> parsed = ParseWebAddress(address);
   const bool token = !method.empty() && std::all_of(method.begin(), method.end(),
                                                     [](char c) { return c > ' ' && c < 0x7F; });
@@ -90,22 +93,33 @@ bool HttpRequest::Send(std::string_view body) {
   request.method = method_;
   request.body = BodyFor(method_, body);
   request.headers = headers_;
+  // The Cookie header joins the object's own cookies in libcurl's one line,
+  // so that a redirect hop setting a cookie never makes two.
+  auto cookie = std::find_if(
+      request.headers.begin(), request.headers.end(),
+      [](const std::string& line) { return SameHeaderName(HeaderLineName(line), "Cookie"); });
+  if (cookie != request.headers.end()) {
+    request.cookie = HeaderValue(*cookie);
+    request.headers.erase(cookie);
+  }
   if (!proxyAuthorization_.empty()) request.proxyHeaders.push_back(proxyAuthorization_);
   request.followRedirects = followRedirects_;
+  request.httpsRedirectsOnly = url_.rfind("https:", 0) == 0;
   request.proxy = proxy_;
   request.cookies = CookieStore::kHandle;
   request.connectTimeout = connectTimeout_;
   request.idleTimeout = idleTimeout_;
-  TransferResult result = Perform(easy_.get(), request);
-  if (!result.ok()) {
+  request.deadline = deadline_;
+  outcome_ = Perform(easy_.get(), request);
+  if (!outcome_.ok()) {
     body_.clear();
     responseHeaders_.clear();
     status_ = 0;
     return false;
   }
-  body_ = std::move(result.body);
-  responseHeaders_ = std::move(result.headerBlock);
-  status_ = static_cast<int>(result.status);
+  body_ = std::move(outcome_.body);
+  responseHeaders_ = std::move(outcome_.headerBlock);
+  status_ = static_cast<int>(outcome_.status);
   return true;
 }
 

@@ -5,12 +5,15 @@
 // its whole life, and nothing else between requests. One thread at a time.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "text/gbk_text.h"
 #include "web/curl_handles.h"
+#include "web/fetch_result.h"
+#include "web/transfer.h"
 
 namespace quenlit {
 
@@ -33,8 +36,12 @@ class HttpRequest {
   // 30000, 30000); resolving and connecting share one limit, their sum.
   void SetTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs);
 
+  // The longest the whole of each later Send may take (60 s unless set).
+  void SetDeadline(std::chrono::milliseconds deadline) { deadline_ = deadline; }
+
   // kProxySettingProxy with "host:port": later requests go through that HTTP
   // proxy (CONNECT for HTTPS). kProxySettingDirect: no proxy. Others: false.
+  // Until then the system's proxy applies (see ChooseProxy).
   bool SetProxy(int setting, const Text& proxy = {});
 
   // Starts a new request for `method` ("GET", "POST", ...) and an absolute
@@ -45,12 +52,15 @@ class HttpRequest {
 
   // Sets a request header: a header of the same name (any letter case) is
   // replaced in its place, an empty value removes it. "Proxy-Authorization"
-  // goes to the proxy only, never to the server. False before Open, or for a
+  // goes to the proxy only, never to the server. "Cookie" goes in one line
+  // with the object's own cookies, right after the Host line, and only to
+  // the address's own scheme, host and port. False before Open, or for a
   // name or value with a line break or a ":" in the name.
   bool SetRequestHeader(const Text& name, const Text& value);
 
   // kOptionEnableRedirects: 0 stops following redirects, anything else
-  // follows them (the default). Other options are not supported: false.
+  // follows them (the default; never from HTTPS to plain HTTP). Other
+  // options are not supported: false.
   bool SetOption(int option, long value);
 
   // Sends the request with `body` as its bytes (none for an empty GET or a
@@ -66,12 +76,16 @@ class HttpRequest {
   // The response's raw header block: status line first, lines ending in "\r\n".
   const Text& GetAllResponseHeaders() const { return responseHeaders_; }
   int Status() const { return status_; }
+  // Sets `out`'s failure, reason and libcurl error of the last Send (or of
+  // the Open before it); leaves them as they are when it succeeded.
+  void ReportFailure(FetchResult& out) const { SetTransferFailure(out, outcome_); }
 
  private:
   CurlEasy easy_;
   std::chrono::milliseconds connectTimeout_{60000};
   std::chrono::milliseconds idleTimeout_{30000};
-  std::string proxy_;
+  std::chrono::milliseconds deadline_{60000};
+  std::optional<std::string> proxy_;
   bool opened_ = false;
   std::string method_;
   std::string url_;
@@ -81,6 +95,7 @@ class HttpRequest {
   Bytes body_;
   Text responseHeaders_;
   int status_ = 0;
+  TransferResult outcome_;  // the last transfer's code and phases; its texts moved out
 };
 
 }  // namespace quenlit

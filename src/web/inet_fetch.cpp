@@ -45,22 +45,26 @@ std::optional<std::string> RequestUrl(const Text& address, bool https) {
 
 }  // namespace
 
-Bytes InetFetch(const Text& address, const InetFetchOptions& options) {
+FetchResult InetFetch(const Text& address, const InetFetchOptions& options) {
+  FetchResult out;
   const int method = MethodIndex(options.method);
   const bool https = AsciiLower(Left(address, 8)) == "https://";
-  Text localHeaders;
-  Text& headers = options.headers ? *options.headers : localHeaders;
+  Text headers = options.headers;
   const Text agent = UserAgentOf(headers);
 
   std::optional<std::string> url = RequestUrl(address, https);
   CurlEasy easy = url ? NewEasyHandle() : nullptr;
-  if (!easy) return {};
+  if (!easy) {
+    out.failure = url ? FetchFailure::kOther : FetchFailure::kBadAddress;
+    out.reason = FailureReason(out.failure);
+    return out;
+  }
+  out.host = UrlHost(address);
 
-  const Text cookies = options.cookies ? *options.cookies : Text();
+  const Text cookies = options.cookies.value_or(Text());
   AddDefaultHeaders(headers, address, method, cookies);
-  Bytes localBody;
-  Bytes& sendBytes = options.sendBytes ? *options.sendBytes : localBody;
-  if (method != 0 && sendBytes.empty()) sendBytes = options.sendText;
+  const Bytes& sendBytes =
+      method != 0 && options.sendBytes.empty() ? options.sendText : options.sendBytes;
 
   TransferRequest request;
   request.url = *url;
@@ -70,18 +74,25 @@ Bytes InetFetch(const Text& address, const InetFetchOptions& options) {
   request.userAgent = agent;
   request.followRedirects = !options.forbidRedirect;
   request.httpsRedirectsOnly = https;
-  request.proxy = options.proxy;
+  if (!options.proxy.empty()) request.proxy = options.proxy;
   request.cookies = options.cookies ? CookieStore::kNone : CookieStore::kProcessJar;
+  request.deadline = options.deadline;
   TransferResult result = Perform(easy.get(), request);
+  SetTransferFailure(out, result);
 
-  Text rawHeaders = result.headersComplete && result.headerBlock.size() < kHeaderBufferSize
-                        ? NormalizeSetCookie(result.headerBlock)
-                        : Text(kHeaderBufferSize, ' ');
-  Text received = CollectSetCookies(rawHeaders);
-  if (options.mergeCookies && options.cookies) received = MergeCookies(*options.cookies, received);
-  if (options.returnedHeaders) *options.returnedHeaders = std::move(rawHeaders);
-  if (options.returnedCookies) *options.returnedCookies = std::move(received);
-  return std::move(result.body);
+  out.status = static_cast<int>(result.status);
+  out.statusText = StatusText(result.headerBlock);
+  out.headers = result.headersComplete && result.headerBlock.size() < kHeaderBufferSize
+                    ? NormalizeSetCookie(result.headerBlock)
+                    : Text(kHeaderBufferSize, ' ');
+  out.cookies = CollectSetCookies(out.headers);
+  if (options.mergeCookies && options.cookies) {
+    Text sent = *options.cookies;
+    out.cookies = MergeCookies(sent, out.cookies);
+  }
+  out.sentHeaders = std::move(headers);
+  out.body = std::move(result.body);
+  return out;
 }
 
 }  // namespace quenlit

@@ -10,6 +10,8 @@
 #include "web/abort_scope.h"
 #include "web/curl_handles.h"
 #include "web/header_lines.h"
+#include "web/proxy_choice.h"
+#include "web/redirect_cookies.h"
 #include "web/web_settings.h"
 
 namespace quenlit {
@@ -20,11 +22,15 @@ using Clock = std::chrono::steady_clock;
 // Collects the last response's head and body from libcurl's callbacks, which
 // see every response: redirect hops, "100 Continue" and trailers included.
 struct Receiver {
-  Receiver(TransferResult& r, CURL* h, std::size_t cap) : result(r), easy(h), bodyCap(cap) {}
+  Receiver(TransferResult& r, CURL* h, const TransferRequest& q, CurlSlist& lines)
+      : result(r), easy(h), request(q), headers(lines), bodyCap(q.bodyCap) {}
 
   TransferResult& result;
   CURL* easy;
+  const TransferRequest& request;
+  CurlSlist& headers;  // the request's header lines, as libcurl holds them
   std::size_t bodyCap;
+  bool cookieSent = !request.cookie.empty();
   Text block;             // the head being received
   bool inHead = false;    // between a status line and its empty line
   std::size_t moved = 0;  // bytes received or sent, for the idle clock
@@ -53,11 +59,27 @@ struct Receiver {
         r.result.headersComplete = true;
         r.result.status = status;
       }
+      if (status >= 300 && status < 400 && r.request.followRedirects && !r.BeforeNextHop()) {
+        return 0;
+      }
     } else {
       if (r.block.size() + line.size() > kHeaderBlockCap) return 0;
       r.block.append(line).append("\r\n");
     }
     return n;
+  }
+
+  // Sets the next hop's cookies up; false when out of memory.
+  bool BeforeNextHop() {
+    if (request.mergeHopCookies && !MergeHopCookies(block, headers)) return false;
+    const char* current = nullptr;
+    if (cookieSent && curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current) == CURLE_OK &&
+        RedirectLeavesOrigin(request.url, current ? current : "", block)) {
+      // A caller's cookies are for the site asked, never for where it sends us.
+      curl_easy_setopt(easy, CURLOPT_COOKIE, nullptr);
+      cookieSent = false;
+    }
+    return true;
   }
 
   static std::size_t OnBody(char* data, std::size_t, std::size_t n, void* self) {
@@ -114,7 +136,7 @@ void SetMethodAndBody(CURL* h, const TransferRequest& r) {
   }
 }
 
-void Configure(CURL* h, const TransferRequest& r, const std::string& proxyUrl,
+void Configure(CURL* h, const TransferRequest& r, const ProxyChoice& proxy,
                const std::string& caFile) {
   curl_easy_setopt(h, CURLOPT_URL, r.url.c_str());
   curl_easy_setopt(
@@ -127,6 +149,7 @@ void Configure(CURL* h, const TransferRequest& r, const std::string& proxyUrl,
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, r.httpsRedirectsOnly ? "https" : "http,https");
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, r.followRedirects ? 1L : 0L);
+  curl_easy_setopt(h, CURLOPT_COOKIE, OrNull(r.cookie));
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(h, CURLOPT_BUFFERSIZE, 256L * 1024);
   curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
@@ -135,9 +158,9 @@ void Configure(CURL* h, const TransferRequest& r, const std::string& proxyUrl,
   curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(h, CURLOPT_HEADEROPT, CURLHEADER_SEPARATE);
   curl_easy_setopt(h, CURLOPT_USERAGENT, OrNull(r.userAgent));
-  // An empty proxy also overrides the environment's proxy variables.
-  curl_easy_setopt(h, CURLOPT_PROXY, proxyUrl.c_str());
-  curl_easy_setopt(h, CURLOPT_NOPROXY, "");
+  // Set even when empty, so that libcurl never reads the environment itself.
+  curl_easy_setopt(h, CURLOPT_PROXY, proxy.proxy.c_str());
+  curl_easy_setopt(h, CURLOPT_NOPROXY, proxy.noProxy.c_str());
   curl_easy_setopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
   curl_easy_setopt(h, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
   curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, OrNull(r.proxyUser));
@@ -147,6 +170,13 @@ void Configure(CURL* h, const TransferRequest& r, const std::string& proxyUrl,
   curl_easy_setopt(h, CURLOPT_USERNAME, OrNull(r.user));
   curl_easy_setopt(h, CURLOPT_PASSWORD, r.user.empty() ? nullptr : r.password.c_str());
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(r.deadline.count()));
+  // Parsing the whole CA bundle costs more than the rest of a cold HTTPS
+  // request; the hashed directory yields the few issuers needed, on demand.
+  if (const char* directory = HashedCaDirectory()) {
+    curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(h, CURLOPT_CAPATH, directory);
+  }
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, caFile.empty() ? nullptr : &TrustExtraCa);
@@ -164,6 +194,7 @@ void Unconfigure(CURL* h) {
   curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, nullptr);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, nullptr);
   curl_easy_setopt(h, CURLOPT_POSTFIELDS, nullptr);
+  curl_easy_setopt(h, CURLOPT_COOKIE, nullptr);
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
 }
 
@@ -215,13 +246,10 @@ TransferResult Perform(CURL* easy, const TransferRequest& request) {
     return result;
   }
   const std::string caFile = ExtraCaFile();
-  const std::string proxyUrl =
-      request.proxy.empty() || request.proxy.find("://") != std::string::npos
-          ? request.proxy
-          : "http://" + request.proxy;
-  Receiver receiver(result, easy, request.bodyCap);
+  const ProxyChoice proxy = ChooseProxy(request.url, request.proxy);
+  Receiver receiver(result, easy, request, headers);
   Progress progress;
-  Configure(easy, request, proxyUrl, caFile);
+  Configure(easy, request, proxy, caFile);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(easy, CURLOPT_PROXYHEADER, proxyHeaders.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Receiver::OnHeader);
@@ -240,6 +268,69 @@ TransferResult Perform(CURL* easy, const TransferRequest& request) {
   result.requestSent = RequestWentOut(easy);
   Unconfigure(easy);
   return result;
+}
+
+FetchFailure FailureOf(const TransferResult& result) {
+  switch (result.code) {
+    case CURLE_OK:
+      return FetchFailure::kNone;
+    case CURLE_URL_MALFORMAT:
+      return FetchFailure::kBadAddress;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return FetchFailure::kResolve;
+    case CURLE_COULDNT_CONNECT:
+      return FetchFailure::kConnect;
+    case CURLE_OPERATION_TIMEDOUT:
+      return FetchFailure::kTimeout;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+      // Once a head arrived whole, a broken connection cuts the body.
+      return result.headersComplete ? FetchFailure::kIncomplete : FetchFailure::kReset;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return FetchFailure::kCertificate;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_USE_SSL_FAILED:
+      return FetchFailure::kTls;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WRITE_ERROR:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return FetchFailure::kIncomplete;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      // Also what libcurl says of a reply without a status line.
+      return result.headersComplete ? FetchFailure::kRefusedRedirect : FetchFailure::kIncomplete;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return FetchFailure::kTooManyRedirects;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return FetchFailure::kAborted;
+    default:
+      return FetchFailure::kOther;
+  }
+}
+
+Text StatusText(std::string_view headerBlock) {
+  const std::string_view line = headerBlock.substr(0, headerBlock.find("\r\n"));
+  const std::size_t space = line.find(' ');
+  return space == std::string_view::npos ? Text() : Text(line.substr(space + 1));
+}
+
+void SetTransferFailure(FetchResult& out, const TransferResult& result) {
+  if (result.ok()) return;
+  out.failure = FailureOf(result);
+  out.reason = FailureReason(out.failure);
+  out.error = static_cast<int>(result.code);
+  out.errorText = curl_easy_strerror(result.code);
 }
 
 std::optional<std::string_view> BodyFor(std::string_view method, std::string_view bytes) {

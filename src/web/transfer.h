@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "text/gbk_text.h"
+#include "web/fetch_result.h"
 
 namespace quenlit {
 
@@ -41,13 +42,22 @@ struct TransferRequest {
   std::vector<std::string> proxyHeaders;  // sent to the proxy only, never to the server
   std::string userAgent;                  // sent unless `headers` has one; empty: none
   bool followRedirects = true;
+  // Sent in libcurl's own Cookie line, after the jar's cookies, for as long
+  // as redirects stay with the first scheme, host and port; empty: none.
+  std::string cookie;
+  // The cookies a redirect hop sets join the Cookie line of `headers` for
+  // the hops after it (for CookieStore::kNone, where no jar keeps them).
+  bool mergeHopCookies = false;
   bool httpsRedirectsOnly = false;  // refuse redirects to plain HTTP
-  std::string proxy;                // "host:port" HTTP proxy (CONNECT for HTTPS); empty: direct
+  // "host:port" HTTP proxy or a proxy URL (CONNECT for HTTPS); "": direct;
+  // nullopt: the system's choice (see ChooseProxy).
+  std::optional<std::string> proxy;
   std::string proxyUser, proxyPassword;  // Basic proxy credentials, when the user is set
   std::string user, password;            // Basic server credentials, when the user is set
   CookieStore cookies = CookieStore::kNone;
   std::chrono::milliseconds connectTimeout{60000};  // name resolution, connection, TLS, tunnel
   std::chrono::milliseconds idleTimeout{60000};     // no byte moving once the request goes out
+  std::chrono::milliseconds deadline{60000};        // the whole transfer, redirects included
   std::function<void()> handleEvents;               // called every few ms while waiting
   std::size_t bodyCap = kBodyCap;
 };
@@ -69,6 +79,17 @@ struct TransferResult {
 // Runs `request` on `easy` (which keeps its cookie jar and nothing else of
 // this call). Never throws; a failure shows in `code` and the phase flags.
 TransferResult Perform(CURL* easy, const TransferRequest& request);
+
+// Which failure a transfer's code and phase make; kNone when it completed.
+FetchFailure FailureOf(const TransferResult& result);
+
+// The status line of a raw header block after its version ("200 OK"); empty
+// for an empty block.
+Text StatusText(std::string_view headerBlock);
+
+// Sets the failure, its reason and the error number and text (libcurl's)
+// of `out` from `result`; leaves them as they are when it completed.
+void SetTransferFailure(FetchResult& out, const TransferResult& result);
 
 // The body to send for `method` when a caller hands over `bytes`: none for
 // HEAD, and none for an empty GET.

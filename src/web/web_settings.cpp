@@ -7,6 +7,7 @@ namespace {
 
 std::mutex gSettingsMutex;
 std::string gExtraCaFile;
+std::optional<std::string> gProxyOverride;
 
 }  // namespace
 
@@ -18,6 +19,16 @@ void SetExtraCaFile(std::string path) {
 std::string ExtraCaFile() {
   std::lock_guard lock(gSettingsMutex);
   return gExtraCaFile;
+}
+
+void SetProxyOverride(std::optional<std::string> proxy) {
+  std::lock_guard lock(gSettingsMutex);
+  gProxyOverride = std::move(proxy);
+}
+
+std::optional<std::string> ProxyOverride() {
+  std::lock_guard lock(gSettingsMutex);
+  return gProxyOverride;
 }
 
 }  // namespace quenlit

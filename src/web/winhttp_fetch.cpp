@@ -9,6 +9,7 @@
 #include "text/regex_object.h"
 #include "web/cookie_text.h"
 #include "web/curl_handles.h"
+#include "web/header_lines.h"
 #include "web/header_text.h"
 #include "web/text_stream.h"
 #include "web/transfer.h"
@@ -65,8 +66,8 @@ Text HeaderBlock(const WinHttpFetchOptions& options, int method) {
   return block;
 }
 
-// The block's lines; nullopt when one of them is no header line, as the web
-// stack refuses such a block.
+// The headers the block sets; nullopt when one of its lines is no header
+// line, as the web stack refuses such a block.
 std::optional<std::vector<std::string>> HeaderLines(const Text& block) {
   std::vector<std::string> lines;
   for (Text& line : Split(block, "\r\n")) {
@@ -76,13 +77,24 @@ std::optional<std::vector<std::string>> HeaderLines(const Text& block) {
         line.find_first_of(std::string_view("\r\n\0", 3)) != Text::npos) {
       return std::nullopt;
     }
-    lines.push_back(std::move(line));
+    // Add or replace: a later line replaces the earlier one of its name in
+    // its place, and one with an empty value removes it.
+    const auto same = std::find_if(lines.begin(), lines.end(), [&](const std::string& earlier) {
+      return SameHeaderName(HeaderLineName(earlier), HeaderLineName(line));
+    });
+    if (HeaderValue(line).empty()) {
+      if (same != lines.end()) lines.erase(same);
+    } else if (same != lines.end()) {
+      *same = std::move(line);
+    } else {
+      lines.push_back(std::move(line));
+    }
   }
   return lines;
 }
 
 // Which numbered error a failed transfer is, by how far it got.
-ErrorCode FailureOf(const TransferResult& result, bool followRedirects) {
+ErrorCode NumberedErrorOf(const TransferResult& result, bool followRedirects) {
   const bool redirectHop = followRedirects && result.status >= 300 && result.status < 400 &&
                            Find(result.headerBlock, "\r\nLocation:", 1, true) != -1;
   if (result.code == CURLE_TOO_MANY_REDIRECTS || (result.headersComplete && redirectHop)) {
@@ -109,22 +121,29 @@ Text Redecode(const Text& text, const Bytes& body) {
 
 }  // namespace
 
-Text WinHttpFetch(const Text& address, const WinHttpFetchOptions& options) {
+FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options) {
+  FetchResult out;
   const auto handleEvents = [&] {
     if (options.handleEvents) options.handleEvents();
   };
-  const auto fail = [&](ErrorCode code) {
-    if (options.returnedStatusText) *options.returnedStatusText = ErrorText(code);
+  const auto fail = [&](ErrorCode code, FetchFailure failure) {
+    out.error = code;
+    out.errorText = ErrorText(code);
+    if (out.failure == FetchFailure::kNone) {
+      out.failure = failure;
+      out.reason = FailureReason(failure);
+    }
     handleEvents();
-    return Text();
+    return std::move(out);
   };
   const int method = MethodIndex(options.method);
   const std::optional<WebAddress> parsed = ParseWebAddress(address);
-  if (!parsed) return fail(kBadUrl);
+  if (!parsed) return fail(kBadUrl, FetchFailure::kBadAddress);
+  out.host = parsed->host;
   CurlEasy easy = NewEasyHandle();
-  if (!easy) return fail(kNoSession);
+  if (!easy) return fail(kNoSession, FetchFailure::kOther);
   const std::optional<std::vector<std::string>> lines = HeaderLines(HeaderBlock(options, method));
-  if (!lines) return fail(kRefusedHeaders);
+  if (!lines) return fail(kRefusedHeaders, FetchFailure::kOther);
 
   const long long timeoutMs =
       options.timeoutSeconds > 0 ? options.timeoutSeconds * 1000LL : 30000LL;
@@ -134,7 +153,8 @@ Text WinHttpFetch(const Text& address, const WinHttpFetchOptions& options) {
   request.body = BodyFor(request.method, options.sendText);
   request.headers = *lines;
   request.followRedirects = !options.forbidRedirect;
-  request.proxy = options.proxy;
+  request.httpsRedirectsOnly = parsed->url.rfind("https:", 0) == 0;
+  if (!options.proxy.empty()) request.proxy = options.proxy;
   if (!options.proxyUser.empty() && !options.proxyPassword.empty()) {
     request.proxyUser = options.proxyUser;
     request.proxyPassword = options.proxyPassword;
@@ -143,40 +163,40 @@ Text WinHttpFetch(const Text& address, const WinHttpFetchOptions& options) {
     request.user = options.user;
     request.password = options.password;
   }
-  request.cookies = options.cookies ? CookieStore::kHandle : CookieStore::kNone;
+  // With a Cookie line of our own, a hop's cookies join it rather than
+  // going out in a second line from a jar.
+  request.mergeHopCookies = options.cookies && HasHeaderLine(*lines, "Cookie");
+  request.cookies =
+      options.cookies && !request.mergeHopCookies ? CookieStore::kHandle : CookieStore::kNone;
   request.connectTimeout = std::chrono::milliseconds(2 * timeoutMs);  // resolve, then connect
   request.idleTimeout = std::chrono::milliseconds(timeoutMs);
+  request.deadline = options.deadline;
   request.handleEvents = options.handleEvents;
   TransferResult result = Perform(easy.get(), request);
   easy.reset();
 
-  Text statusText;
   if (!result.ok()) {
-    const ErrorCode failure = FailureOf(result, request.followRedirects);
-    if (failure != kReadFailed) return fail(failure);
-    statusText = ErrorText(kReadFailed);  // the body is cut short: keep saying so
+    SetTransferFailure(out, result);
+    const ErrorCode failure = NumberedErrorOf(result, request.followRedirects);
+    if (failure != kReadFailed) return fail(failure, out.failure);
+    // The body is cut short: keep what arrived, and keep saying so.
+    out.error = kReadFailed;
+    out.errorText = ErrorText(kReadFailed);
   }
-  const Text block = NormalizeSetCookie(result.headerBlock);
-  const std::vector<Text> blockLines = Split(block, "\r\n");
-  if (statusText.empty() && !blockLines.empty()) {
-    statusText = blockLines[0].substr(std::min<std::size_t>(9, blockLines[0].size()));
+  out.status = static_cast<int>(result.status);
+  out.statusText = StatusText(result.headerBlock);
+  out.headers = NormalizeSetCookie(result.headerBlock);
+  out.cookies = CollectSetCookies(out.headers);
+  // The window's events are pumped once a header line, as the lines are gone through.
+  for (std::size_t n = Split(out.headers, "\r\n").size(); n > 0; --n) handleEvents();
+  if (options.mergeCookies && options.cookies) {
+    Text sent = *options.cookies;
+    out.cookies = MergeCookies(sent, out.cookies);
   }
-  if (options.returnedStatusText) *options.returnedStatusText = statusText;
-  if (options.returnedHeaders) *options.returnedHeaders = block;
-  Text received = CollectSetCookies(block);
-  for (const Text& line : blockLines) {
-    if (AsciiLower(Left(line, 10)) == "location: " && options.returnedLocation) {
-      *options.returnedLocation = line.substr(10);
-    }
-    handleEvents();
-  }
-  if (options.mergeCookies && options.cookies) received = MergeCookies(*options.cookies, received);
-  if (options.returnedCookies) *options.returnedCookies = std::move(received);
-  if (options.returnedBody) *options.returnedBody = result.body;
-
-  Text text = Redecode(BytesToText(result.body), result.body);
+  out.text = Redecode(BytesToText(result.body), result.body);
+  out.body = std::move(result.body);
   handleEvents();
-  return text;
+  return out;
 }
 
 }  // namespace quenlit

@@ -5,9 +5,12 @@
 // Runs on the user-interface thread: while it waits it calls handleEvents
 // every few milliseconds, so other handlers (even a second call) may run.
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include "text/gbk_text.h"
+#include "web/fetch_result.h"
 
 namespace quenlit {
 
@@ -15,31 +18,30 @@ struct WinHttpFetchOptions {
   int method = 0;   // HTTP method index (see HttpMethodName); out of range: GET
   Text sendText{};  // body bytes
   // Cookie text sent in a "Cookie" line; given at all, the request also keeps
-  // the cookies of its redirect hops; with mergeCookies it receives the
-  // merge. nullptr: not given.
-  Text* cookies = nullptr;
-  Text* returnedCookies = nullptr;  // out: cookies the reply set (or the merge)
-  Text headers{};                   // extra request header lines, "\r\n" separated
-  Text* returnedHeaders = nullptr;  // out: the reply's raw header block, "Set-Cookie" normalised
+  // the cookies of its redirect hops, and with mergeCookies the result's
+  // cookies are the merge. nullopt: not given.
+  std::optional<Text> cookies{};
+  Text headers{};  // extra request header lines, "\r\n" separated
   bool forbidRedirect = false;
   Text user{};  // Basic credentials for the server, used when both are set
   Text password{};
-  Text proxy{};      // "host:port" HTTP proxy; empty: none
+  Text proxy{};      // "host:port" HTTP proxy; empty: the system's (see ChooseProxy)
   Text proxyUser{};  // Basic credentials for the proxy, used when both are set
   Text proxyPassword{};
-  int timeoutSeconds = 0;              // each phase's time-out; 0 or less: 30 s
-  Text* returnedLocation = nullptr;    // out: the reply's "Location: " value
-  Text* returnedStatusText = nullptr;  // out: "200 OK", or the numbered error text
-  Bytes* returnedBody = nullptr;       // out: the body bytes as received
+  int timeoutSeconds = 0;  // each phase's time-out; 0 or less: 30 s
   bool mergeCookies = true;
-  std::function<void()> handleEvents{};  // the window's event pump; empty: none
+  std::chrono::milliseconds deadline{60000};  // the whole transfer
+  std::function<void()> handleEvents{};       // the window's event pump; empty: none
 };
 
-// Requests `address` (an absolute http or https address) and returns the body
-// as text: re-decoded from the character set that a <meta> tag in its first
-// 1024 bytes declares, unless that is "gbk" or "gb2312" or unknown, else its
-// bytes up to the first zero byte. Empty text after a failure, except a read
-// that breaks off mid-body ("713 ..."), which returns what arrived.
-Text WinHttpFetch(const Text& address, const WinHttpFetchOptions& options = {});
+// Requests `address` (an absolute http or https address). The result's text
+// is the body re-decoded from the character set that a <meta> tag in its
+// first 1024 bytes declares, unless that is "gbk" or "gb2312" or unknown,
+// else its bytes up to the first zero byte; its body holds the bytes as
+// received. A failure gives a numbered error ("701 ..." to "713 ...") and
+// empty texts, except a read that breaks off mid-body ("713 ..."), which
+// keeps what arrived. Redirects from HTTPS to plain HTTP are refused
+// ("712 ...", kRefusedRedirect).
+FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options = {});
 
 }  // namespace quenlit

@@ -54,7 +54,7 @@ TEST(PageAddress, TheSiteReadsTheWholeKeyword) {
       SCOPED_TRACE(std::string(c.keyword) + " source " + std::to_string(source));
       const Text address = PageAddress(server.url("/s?wd="), G(c.keyword), source, 2);
       const std::size_t before = server.requests().size();
-      EXPECT_EQ(source == 0 ? FetchText(address) : BytesToText(ComFetch(address)), "ok");
+      EXPECT_EQ(source == 0 ? FetchText(address) : BytesToText(ComFetch(address).body), "ok");
       ASSERT_EQ(server.requests().size(), before + 1);
       const std::string target = server.requests().back().target;
       if (source == 0) {

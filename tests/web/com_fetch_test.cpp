@@ -114,44 +114,35 @@ TEST_F(ComFetchTest, HeaderBlocksAndBodies) {
       }
       return lines;
     };
-    Text headers = row.headers;
-    Text cookies = row.cookies;
-    int status = -1;
-    EXPECT_EQ(ComFetch(address, {.method = row.method,
-                                 .sendText = row.sendText,
-                                 .cookies = row.cookiesGiven ? &cookies : nullptr,
-                                 .headers = &headers,
-                                 .returnedStatus = &status,
-                                 .sendBytes = &row.sendBytes}),
-              "ok")
-        << row.name;
-    EXPECT_EQ(status, 200) << row.name;
+    const FetchResult reply =
+        ComFetch(address, {.method = row.method,
+                           .sendText = row.sendText,
+                           .cookies = row.cookiesGiven ? std::optional(row.cookies) : std::nullopt,
+                           .headers = row.headers,
+                           .sendBytes = row.sendBytes});
+    EXPECT_EQ(reply.body, "ok") << row.name;
+    EXPECT_EQ(reply.status, 200) << row.name;
     ASSERT_EQ(server.requests().size(), 1u) << row.name;
     const test::RawRequest request = server.requests()[0];
     EXPECT_EQ(request.method, row.methodSent) << row.name;
     EXPECT_EQ(request.target, "/p?q=1") << row.name;
     EXPECT_EQ(LinesAfterHost(request), resolve(row.expected)) << row.name;
     EXPECT_EQ(request.body, row.body) << row.name;
-    EXPECT_EQ(Split(headers, "\r\n"), resolve(row.headersOut)) << row.name;
+    EXPECT_EQ(Split(reply.sentHeaders, "\r\n"), resolve(row.headersOut)) << row.name;
   }
 }
 
 TEST_F(ComFetchTest, StatusHeadersAndCookies) {
   RawServer server(RawServer::Replying(RawServer::Response(
       "404 Not Found", "set-cookie: b=3; path=/\r\nSet-Cookie: gone=deleted\r\n", "missing")));
-  Text headers, cookies = "a=1; gone=2", returnedCookies;
-  int status = 0;
-  EXPECT_EQ(ComFetch(server.url("/"), {.cookies = &cookies,
-                                       .returnedCookies = &returnedCookies,
-                                       .returnedHeaders = &headers,
-                                       .returnedStatus = &status}),
-            "missing");
-  EXPECT_EQ(status, 404);
-  EXPECT_EQ(headers,
+  const FetchResult reply = ComFetch(server.url("/"), {.cookies = "a=1; gone=2"});
+  EXPECT_EQ(reply.body, "missing");
+  EXPECT_EQ(reply.status, 404);
+  EXPECT_TRUE(reply.ok());
+  EXPECT_EQ(reply.headers,
             "HTTP/1.1 404 Not Found\r\nSet-Cookie: b=3; path=/\r\nSet-Cookie: gone=deleted\r\n"
             "Content-Length: 7\r\n\r\n");
-  EXPECT_EQ(returnedCookies, "b=3; a=1");
-  EXPECT_EQ(cookies, "b=3; a=1");
+  EXPECT_EQ(reply.cookies, "b=3; a=1");
 }
 
 TEST_F(ComFetchTest, RedirectsAndTheCallersRequestObject) {
@@ -166,63 +157,62 @@ TEST_F(ComFetchTest, RedirectsAndTheCallersRequestObject) {
     res.set_content("cookie " + req.get_header_value("Cookie"), "text/plain");
   });
   // The object keeps the cookie of the redirect hop for the hop that follows.
-  int status = 0;
-  EXPECT_EQ(ComFetch(server.url("/login"), {.returnedStatus = &status}), "cookie session=42");
-  EXPECT_EQ(status, 200);
-  EXPECT_EQ(ComFetch(server.url("/home")), "cookie ") << "a new object starts without cookies";
+  FetchResult reply = ComFetch(server.url("/login"));
+  EXPECT_EQ(reply.body, "cookie session=42");
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(ComFetch(server.url("/home")).body, "cookie ") << "a new object starts without cookies";
 
-  Text headers;
-  EXPECT_EQ(
-      ComFetch(server.url("/login"),
-               {.returnedHeaders = &headers, .returnedStatus = &status, .forbidRedirect = true}),
-      "moved");
-  EXPECT_EQ(status, 302);
-  EXPECT_NE(Find(headers, "Location: /home\r\n"), -1) << headers;
+  reply = ComFetch(server.url("/login"), {.forbidRedirect = true});
+  EXPECT_EQ(reply.body, "moved");
+  EXPECT_EQ(reply.status, 302);
+  EXPECT_NE(Find(reply.headers, "Location: /home\r\n"), -1) << reply.headers;
 
   // A caller's object keeps its cookies across calls.
   HttpRequest shared;
   ComFetch(server.url("/login"), {.forbidRedirect = true, .requestObject = &shared});
-  EXPECT_EQ(ComFetch(server.url("/home"), {.requestObject = &shared}), "cookie session=42");
+  EXPECT_EQ(ComFetch(server.url("/home"), {.requestObject = &shared}).body, "cookie session=42");
 }
 
 TEST_F(ComFetchTest, TimeOutOnAStalledServer) {
   RawServer server([](test::RawConnection& c) {
     if (c.ReadRequest()) c.Stall();
   });
-  Text headers = "untouched";
-  int status = -1;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ComFetch(server.url("/"),
-                     {.returnedHeaders = &headers, .returnedStatus = &status, .timeoutSeconds = 1}),
-            "");
+  const FetchResult reply = ComFetch(server.url("/"), {.timeoutSeconds = 1});
   const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(reply.body, "");
   EXPECT_GE(elapsed, std::chrono::milliseconds(900));
   EXPECT_LT(elapsed, std::chrono::seconds(5));
-  EXPECT_EQ(headers, "");
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(reply.headers, "");
+  EXPECT_EQ(reply.status, 0);
+  EXPECT_EQ(reply.failure, FetchFailure::kTimeout);
 }
 
 TEST_F(ComFetchTest, FailuresAreQuiet) {
-  const std::string closed = "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/";
-  Text headers = "x", cookies = "r";
-  int status = -1;
-  EXPECT_EQ(ComFetch(closed, {.returnedCookies = &cookies,
-                              .returnedHeaders = &headers,
-                              .returnedStatus = &status}),
-            "");
-  EXPECT_EQ(headers, "");
-  EXPECT_EQ(cookies, "");
-  EXPECT_EQ(status, 0);
-
   test::TestCertificates strangers;
   LoopbackServer untrusted(strangers);
   untrusted.http().Get("/", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("secure", "text/plain");
   });
-  EXPECT_EQ(ComFetch(untrusted.url("/"), {.returnedStatus = &status}), "");
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(ComFetch("no scheme at all", {.returnedStatus = &status}), "");
-  EXPECT_EQ(status, 0);
+  const std::string closed = "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/";
+  const struct {
+    std::string address;
+    FetchFailure failure;
+  } rows[] = {
+      {closed, FetchFailure::kConnect},
+      {untrusted.url("/"), FetchFailure::kCertificate},
+      {"no scheme at all", FetchFailure::kBadAddress},
+  };
+  for (const auto& row : rows) {
+    const FetchResult reply = ComFetch(row.address);
+    EXPECT_EQ(reply.body, "") << row.address;
+    EXPECT_EQ(reply.headers, "") << row.address;
+    EXPECT_EQ(reply.cookies, "") << row.address;
+    EXPECT_EQ(reply.status, 0) << row.address;
+    EXPECT_EQ(reply.failure, row.failure) << row.address;
+    EXPECT_EQ(reply.reason, FailureReason(row.failure)) << row.address;
+    EXPECT_NE(reply.error, 0) << row.address;
+  }
 }
 
 TEST_F(ComFetchTest, ProxyCredentials) {
@@ -238,8 +228,8 @@ TEST_F(ComFetchTest, ProxyCredentials) {
   ForwardProxy guarded(credentials);
   ComFetchOptions withCredentials{
       .proxy = guarded.address(), .proxyUser = "user", .proxyPassword = "pass"};
-  EXPECT_EQ(ComFetch(plain.url("/p"), withCredentials), "plain");
-  EXPECT_EQ(ComFetch(secure.url("/s"), withCredentials), "secure");
+  EXPECT_EQ(ComFetch(plain.url("/p"), withCredentials).body, "plain");
+  EXPECT_EQ(ComFetch(secure.url("/s"), withCredentials).body, "secure");
   const std::vector<test::RawRequest> seen = guarded.requests();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].header("Proxy-Authorization"), credentials);
@@ -250,10 +240,12 @@ TEST_F(ComFetchTest, ProxyCredentials) {
   EXPECT_EQ(ComFetch(plain.url("/p"), {.proxy = open.address(),
                                        .proxyUser = "user",
                                        .proxyPassword = "pass",
-                                       .proxyAuthMode = 2}),
+                                       .proxyAuthMode = 2})
+                .body,
             "plain");
   RawServer direct(RawServer::Replying(RawServer::Response("200 OK", "", "direct")));
-  EXPECT_EQ(ComFetch(direct.url("/"), {.proxyUser = "user", .proxyPassword = "pass"}), "direct");
+  EXPECT_EQ(ComFetch(direct.url("/"), {.proxyUser = "user", .proxyPassword = "pass"}).body,
+            "direct");
   ASSERT_EQ(open.requests().size(), 1u);
   EXPECT_FALSE(open.requests()[0].header("Proxy-Authorization"));
   EXPECT_FALSE(direct.requests()[0].header("Proxy-Authorization"));

@@ -74,6 +74,9 @@ TEST(HeaderText, AddressParts) {
       {"http://a.b:8x1/", "a.b", "a.b:8x1", 8, "/"},
       {"http://a.b:x/", "a.b", "a.b:x", 0, "/"},
       {"http://A.b/Path/A.b", "a.b", "a.b", 80, "/Path/A.b"},
+      {"http://h/x", "h", "h", 80, "/x"},
+      {"https://a.b?x=1", "a.b", "a.b", 443, "/?x=1"},
+      {"http://a.b:81#f", "a.b", "a.b:81", 81, "/#f"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(UrlHost(row.address), row.host) << row.address;

@@ -1,5 +1,6 @@
 #include "web/inet_fetch.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,7 +26,7 @@ class InetFetchTest : public WebTest {};
 TEST_F(InetFetchTest, AddressAloneSendsTheDefaultBlock) {
   RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "body")));
   const std::string address = server.url("/s?wd=1&pn=10");
-  EXPECT_EQ(InetFetch(address), "body");
+  EXPECT_EQ(InetFetch(address).body, "body");
   ASSERT_EQ(server.requests().size(), 1u);
   const test::RawRequest request = server.requests()[0];
   EXPECT_EQ(request.method, "GET");
@@ -144,16 +145,14 @@ TEST_F(InetFetchTest, HeaderBlocksAndBodies) {
   for (const Row& row : rows) {
     RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
     const std::string address = server.url("/p");
-    Text headers = row.headers;
-    Text cookies = row.cookies;
-    Bytes sendBytes;
-    EXPECT_EQ(InetFetch(address, {.method = row.method,
-                                  .sendText = row.sendText,
-                                  .cookies = row.cookiesGiven ? &cookies : nullptr,
-                                  .headers = &headers,
-                                  .sendBytes = &sendBytes}),
-              "ok")
-        << row.name;
+    const FetchResult reply =
+        InetFetch(address, {.method = row.method,
+                            .sendText = row.sendText,
+                            .cookies = row.cookiesGiven ? std::optional(row.cookies) : std::nullopt,
+                            .headers = row.headers});
+    EXPECT_EQ(reply.body, "ok") << row.name;
+    EXPECT_TRUE(reply.ok()) << row.name;
+    EXPECT_EQ(reply.status, 200) << row.name;
     ASSERT_EQ(server.requests().size(), 1u) << row.name;
     const test::RawRequest request = server.requests()[0];
     Lines expected = row.expected;
@@ -163,21 +162,21 @@ TEST_F(InetFetchTest, HeaderBlocksAndBodies) {
     EXPECT_EQ(request.method, row.method_sent) << row.name;
     EXPECT_EQ(LinesAfterHost(request), expected) << row.name;
     EXPECT_EQ(request.body, row.body) << row.name;
-    EXPECT_EQ(sendBytes, row.method == 0 ? "" : row.sendText) << row.name << ": sendBytes";
     // The block handed back is what was sent, cookie line included, without libcurl's lines.
     Lines sent;
     for (const std::string& line : expected) {
       if (line != ua && line.rfind("Content-Length", 0) != 0) sent.push_back(line);
     }
-    EXPECT_EQ(Split(headers, "\r\n"), sent) << row.name << ": headers out";
+    EXPECT_EQ(Split(reply.sentHeaders, "\r\n"), sent) << row.name << ": headers sent";
   }
 }
 
 TEST_F(InetFetchTest, AddressWithoutSchemeOrWithChineseText) {
   RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
   const std::string hostAndPort = "127.0.0.1:" + std::to_string(server.port());
-  EXPECT_EQ(InetFetch(hostAndPort + "/x"), "ok");
-  EXPECT_EQ(InetFetch("HTTP://" + hostAndPort + "/s?wd=" + Utf8ToAnsi("中 文") + "&x=%41"), "ok");
+  EXPECT_EQ(InetFetch(hostAndPort + "/x").body, "ok");
+  EXPECT_EQ(InetFetch("HTTP://" + hostAndPort + "/s?wd=" + Utf8ToAnsi("中 文") + "&x=%41").body,
+            "ok");
   ASSERT_EQ(server.requests().size(), 2u);
   EXPECT_EQ(server.requests()[0].target, "/x");
   EXPECT_EQ(server.requests()[1].target, "/s?wd=%E4%B8%AD%20%E6%96%87&x=%41");
@@ -187,26 +186,15 @@ TEST_F(InetFetchTest, ReturnedHeadersAndCookies) {
   RawServer server(RawServer::Replying(RawServer::Response(
       "200 OK", "SET-COOKIE: s=1; path=/\r\nset-cookie: b=3\r\nSet-Cookie: c=deleted\r\n", "ok")));
   // Given cookies keep the process-wide jar out of it (and out of later tests).
-  Text noCookies, returnedHeaders, returnedCookies;
-  InetFetch(server.url("/"), {.cookies = &noCookies,
-                              .returnedCookies = &returnedCookies,
-                              .returnedHeaders = &returnedHeaders,
-                              .mergeCookies = false});
-  EXPECT_EQ(returnedCookies, "s=1; b=3; c=deleted");
-  EXPECT_EQ(returnedHeaders,
+  FetchResult reply = InetFetch(server.url("/"), {.cookies = "", .mergeCookies = false});
+  EXPECT_EQ(reply.cookies, "s=1; b=3; c=deleted");
+  EXPECT_EQ(reply.headers,
             "HTTP/1.1 200 OK\r\nSet-Cookie: s=1; path=/\r\nSet-Cookie: b=3\r\n"
             "Set-Cookie: c=deleted\r\nContent-Length: 2\r\n\r\n");
 
-  Text cookies = "a=1; b = 2; c=9";
-  InetFetch(server.url("/"), {.cookies = &cookies, .returnedCookies = &returnedCookies});
-  EXPECT_EQ(returnedCookies, "s=1; b=3; a=1");
-  EXPECT_EQ(cookies, "s=1; b=3; a=1");
-
-  cookies = "a=1";
-  InetFetch(server.url("/"),
-            {.cookies = &cookies, .returnedCookies = &returnedCookies, .mergeCookies = false});
-  EXPECT_EQ(returnedCookies, "s=1; b=3; c=deleted");
-  EXPECT_EQ(cookies, "a=1");
+  EXPECT_EQ(InetFetch(server.url("/"), {.cookies = "a=1; b = 2; c=9"}).cookies, "s=1; b=3; a=1");
+  EXPECT_EQ(InetFetch(server.url("/"), {.cookies = "a=1", .mergeCookies = false}).cookies,
+            "s=1; b=3; c=deleted");
 }
 
 TEST_F(InetFetchTest, ProcessJarWorksOnlyWhileCookiesAreAbsent) {
@@ -218,12 +206,10 @@ TEST_F(InetFetchTest, ProcessJarWorksOnlyWhileCookiesAreAbsent) {
   });
   // Host "localhost" and path "/jar" keep this jar cookie away from other tests.
   const std::string base = "http://localhost:" + std::to_string(server.port());
-  EXPECT_EQ(InetFetch(base + "/jar/1"), "none");
-  EXPECT_EQ(InetFetch(base + "/jar/2"), "jar=1");
-  Text given;
-  EXPECT_EQ(InetFetch(base + "/jar/3", {.cookies = &given}), "none");
-  Text own = "own=2";
-  EXPECT_EQ(InetFetch(base + "/jar/4", {.cookies = &own}), "own=2");
+  EXPECT_EQ(InetFetch(base + "/jar/1").body, "none");
+  EXPECT_EQ(InetFetch(base + "/jar/2").body, "jar=1");
+  EXPECT_EQ(InetFetch(base + "/jar/3", {.cookies = ""}).body, "none");
+  EXPECT_EQ(InetFetch(base + "/jar/4", {.cookies = "own=2"}).body, "own=2");
 }
 
 TEST_F(InetFetchTest, RedirectFollowedOrForbidden) {
@@ -236,13 +222,16 @@ TEST_F(InetFetchTest, RedirectFollowedOrForbidden) {
   server.http().Get("/to", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("arrived", "text/plain");
   });
-  Text headers;
-  EXPECT_EQ(InetFetch(server.url("/from"), {.returnedHeaders = &headers}), "arrived");
+  FetchResult reply = InetFetch(server.url("/from"));
+  EXPECT_EQ(reply.body, "arrived");
+  EXPECT_EQ(reply.status, 200);
+  const Text& headers = reply.headers;
   EXPECT_EQ(headers.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << headers;
   EXPECT_EQ(Find(headers, "Location"), -1) << "only the final response's headers";
 
-  EXPECT_EQ(InetFetch(server.url("/from"), {.returnedHeaders = &headers, .forbidRedirect = true}),
-            "moved");
+  reply = InetFetch(server.url("/from"), {.forbidRedirect = true});
+  EXPECT_EQ(reply.body, "moved");
+  EXPECT_EQ(reply.status, 302);
   EXPECT_EQ(headers.rfind("HTTP/1.1 302 Found\r\n", 0), 0u) << headers;
   EXPECT_EQ(TextBetween(headers, "Location: ", "\r\n"), "/to");
 }
@@ -257,8 +246,9 @@ TEST_F(InetFetchTest, HeaderBlockOf5000BytesGivesSpaces) {
   for (std::size_t size : {4999u, 5000u}) {
     RawServer server(RawServer::Replying(
         RawServer::Response("200 OK", "X-Pad: " + padFor(size) + "\r\n", "ok")));
-    Text headers;
-    EXPECT_EQ(InetFetch(server.url("/"), {.returnedHeaders = &headers}), "ok");
+    const FetchResult reply = InetFetch(server.url("/"));
+    EXPECT_EQ(reply.body, "ok");
+    const Text& headers = reply.headers;
     if (size < 5000) {
       EXPECT_EQ(headers.size(), size);
       EXPECT_EQ(headers.rfind("HTTP/1.1 200 OK", 0), 0u);
@@ -269,28 +259,31 @@ TEST_F(InetFetchTest, HeaderBlockOf5000BytesGivesSpaces) {
 }
 
 TEST_F(InetFetchTest, FailuresAreQuiet) {
-  Text headers = "X: 1", returnedHeaders = "untouched", cookies = "c=1", returnedCookies = "r";
-  // A request that cannot even be made leaves every output as it was.
-  EXPECT_EQ(InetFetch("http:///x", {.cookies = &cookies,
-                                    .returnedCookies = &returnedCookies,
-                                    .headers = &headers,
-                                    .returnedHeaders = &returnedHeaders}),
-            "");
-  EXPECT_EQ(headers, "X: 1");
-  EXPECT_EQ(returnedHeaders, "untouched");
-  EXPECT_EQ(returnedCookies, "r");
+  // A request that cannot even be made hands back nothing but why.
+  FetchResult reply = InetFetch("http:///x", {.cookies = "c=1", .headers = "X: 1"});
+  EXPECT_EQ(reply.failure, FetchFailure::kBadAddress);
+  EXPECT_EQ(reply.body, "");
+  EXPECT_EQ(reply.headers, "");
+  EXPECT_EQ(reply.sentHeaders, "");
+  EXPECT_EQ(reply.cookies, "");
 
   // An unreachable host gets through to the read: empty body, 5000 spaces.
-  const std::string closed = "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/";
-  EXPECT_EQ(
-      InetFetch(closed, {.returnedCookies = &returnedCookies, .returnedHeaders = &returnedHeaders}),
-      "");
-  EXPECT_EQ(returnedHeaders, std::string(5000, ' '));
-  EXPECT_EQ(returnedCookies, "");
+  const int port = test::UnusedLoopbackPort();
+  reply = InetFetch("http://127.0.0.1:" + std::to_string(port) + "/");
+  EXPECT_EQ(reply.body, "");
+  EXPECT_EQ(reply.headers, std::string(5000, ' '));
+  EXPECT_EQ(reply.cookies, "");
+  EXPECT_EQ(reply.failure, FetchFailure::kConnect);
+  EXPECT_EQ(reply.reason, Utf8ToAnsi("无法连接"));
+  EXPECT_EQ(reply.host, "127.0.0.1");
+  EXPECT_EQ(reply.error, CURLE_COULDNT_CONNECT);
 
   // An error status is no failure: its page comes back.
   RawServer server(RawServer::Replying(RawServer::Response("404 Not Found", "", "no such page")));
-  EXPECT_EQ(InetFetch(server.url("/")), "no such page");
+  reply = InetFetch(server.url("/"));
+  EXPECT_EQ(reply.body, "no such page");
+  EXPECT_EQ(reply.status, 404);
+  EXPECT_TRUE(reply.ok());
 }
 
 TEST_F(InetFetchTest, HttpsVerifiesTheCertificate) {
@@ -298,17 +291,19 @@ TEST_F(InetFetchTest, HttpsVerifiesTheCertificate) {
   trusted.http().Get("/", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("secure", "text/plain");
   });
-  EXPECT_EQ(InetFetch(trusted.url("/")), "secure");
-  EXPECT_EQ(InetFetch("HTTPS://localhost:" + std::to_string(trusted.port()) + "/"), "secure");
+  EXPECT_EQ(InetFetch(trusted.url("/")).body, "secure");
+  EXPECT_EQ(InetFetch("HTTPS://localhost:" + std::to_string(trusted.port()) + "/").body, "secure");
 
   test::TestCertificates strangers;
   LoopbackServer untrusted(strangers);
   untrusted.http().Get("/", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("secure", "text/plain");
   });
-  Text headers;
-  EXPECT_EQ(InetFetch(untrusted.url("/"), {.returnedHeaders = &headers}), "");
-  EXPECT_EQ(headers, std::string(5000, ' '));
+  const FetchResult reply = InetFetch(untrusted.url("/"));
+  EXPECT_EQ(reply.body, "");
+  EXPECT_EQ(reply.headers, std::string(5000, ' '));
+  EXPECT_EQ(reply.failure, FetchFailure::kCertificate);
+  EXPECT_EQ(reply.reason, Utf8ToAnsi("证书验证失败"));
   EXPECT_TRUE(untrusted.requests().empty());
 }
 
@@ -322,8 +317,8 @@ TEST_F(InetFetchTest, ThroughAProxy) {
     res.set_content("tunnelled", "text/plain");
   });
   ForwardProxy proxy;
-  EXPECT_EQ(InetFetch(plain.url("/p"), {.proxy = proxy.address()}), "via proxy");
-  EXPECT_EQ(InetFetch(secure.url("/s"), {.proxy = proxy.address()}), "tunnelled");
+  EXPECT_EQ(InetFetch(plain.url("/p"), {.proxy = proxy.address()}).body, "via proxy");
+  EXPECT_EQ(InetFetch(secure.url("/s"), {.proxy = proxy.address()}).body, "tunnelled");
   const std::vector<test::RawRequest> seen = proxy.requests();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].method + " " + seen[0].target, "GET " + plain.url("/p"));

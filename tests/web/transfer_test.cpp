@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "web/abort_scope.h"
 #include "web/com_fetch.h"
 #include "web/curl_handles.h"
+#include "web/header_lines.h"
 #include "web/inet_fetch.h"
 #include "web/transfer.h"
 #include "web/winhttp_fetch.h"
@@ -38,7 +40,7 @@ TEST_F(TransferTest, SequentialRequestsReuseOneTlsConnection) {
     for (int page = 1; page <= 5; ++page) {
       const std::string address = server.url("/page/" + std::to_string(page));
       const Bytes body =
-          routine == std::string("InetFetch") ? InetFetch(address) : ComFetch(address);
+          routine == std::string("InetFetch") ? InetFetch(address).body : ComFetch(address).body;
       EXPECT_EQ(body, "page " + std::to_string(page)) << routine;
     }
     EXPECT_EQ(server.connection_count(), 1) << routine;
@@ -56,7 +58,8 @@ TEST_F(TransferTest, ThreadsShareThePoolSafely) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 8; ++i) {
         const std::string path = "/t/" + std::to_string(t) + "/" + std::to_string(i);
-        const Bytes body = i % 2 ? ComFetch(server.url(path)) : InetFetch(server.url(path));
+        const Bytes body =
+            i % 2 ? ComFetch(server.url(path)).body : InetFetch(server.url(path)).body;
         if (body != std::to_string(t) + "." + std::to_string(i)) wrong++;
       }
     });
@@ -76,20 +79,164 @@ TEST_F(TransferTest, AbortScopeEndsAWaitingRequest) {
     closing = true;
   });
   const Clock::time_point start = Clock::now();
-  Bytes body = "x";
-  Text headers;
+  FetchResult reply;
   {
     AbortScope scope([&] { return closing.load(); });
-    body = InetFetch(stalling.url("/"), {.returnedHeaders = &headers});
+    reply = InetFetch(stalling.url("/"));
   }
   const auto elapsed = Clock::now() - start;
   closer.join();
-  EXPECT_EQ(body, "");
-  EXPECT_EQ(headers, std::string(5000, ' '));
+  EXPECT_EQ(reply.body, "");
+  EXPECT_EQ(reply.headers, std::string(5000, ' '));
+  EXPECT_EQ(reply.failure, FetchFailure::kAborted);
   EXPECT_LT(elapsed, std::chrono::seconds(2)) << "not the 60-second time-out";
   // Outside the scope transfers run normally again.
   RawServer ok(RawServer::Replying(RawServer::Response("200 OK", "", "fine")));
-  EXPECT_EQ(InetFetch(ok.url("/")), "fine");
+  EXPECT_EQ(InetFetch(ok.url("/")).body, "fine");
+}
+
+// A server that answers with one byte every 100 ms, forever: every idle
+// time-out is satisfied, only the deadline ends it.
+TEST_F(TransferTest, DeadlineEndsADrippingTransfer) {
+  RawServer dripping([](RawConnection& c) {
+    if (!c.ReadRequest()) return;
+    const std::string head = "HTTP/1.1 200 OK\r\nX-Slow: ";
+    for (std::size_t i = 0;; ++i) {
+      if (!c.Write(i < head.size() ? head.substr(i, 1) : "x")) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  const auto deadline = std::chrono::milliseconds(800);
+  const auto timed = [](auto fetch) {
+    const Clock::time_point start = Clock::now();
+    const FetchResult reply = fetch();
+    return std::pair(reply, Clock::now() - start);
+  };
+  const std::string address = dripping.url("/");
+  const std::pair<FetchResult, Clock::duration> runs[] = {
+      timed([&] { return InetFetch(address, {.deadline = deadline}); }),
+      timed([&] { return ComFetch(address, {.deadline = deadline}); }),
+      timed([&] { return WinHttpFetch(address, {.deadline = deadline}); }),
+  };
+  for (const auto& [reply, elapsed] : runs) {
+    EXPECT_EQ(reply.failure, FetchFailure::kTimeout);
+    EXPECT_EQ(reply.reason, FailureReason(FetchFailure::kTimeout));
+    EXPECT_GE(elapsed, deadline / 2) << "ended by the deadline, not before";
+    EXPECT_LT(elapsed, std::chrono::seconds(10)) << "not an idle time-out";
+  }
+  EXPECT_EQ(runs[2].first.errorText, Utf8ToAnsi("712 服务器未响应!"));
+}
+
+// Each routine follows redirects, but never from HTTPS down to plain HTTP.
+TEST_F(TransferTest, RedirectsNeverLeaveHttpsForHttp) {
+  LoopbackServer plain;
+  LoopbackServer secure(LoopbackServer::kHttps);
+  for (LoopbackServer* server : {&plain, &secure}) {
+    server->http().Get("/target", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("arrived", "text/plain");
+    });
+    server->http().Get("/to-plain", [&](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(plain.url("/target"));
+    });
+    server->http().Get("/to-secure", [&](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(secure.url("/target"));
+    });
+  }
+  const struct {
+    const char* name;
+    std::function<FetchResult(const std::string&)> fetch;
+  } routines[] = {
+      {"InetFetch", [](const std::string& a) { return InetFetch(a); }},
+      {"ComFetch", [](const std::string& a) { return ComFetch(a); }},
+      {"WinHttpFetch", [](const std::string& a) { return WinHttpFetch(a); }},
+  };
+  const struct {
+    std::string address;
+    bool followed;
+  } rows[] = {
+      {plain.url("/to-plain"), true},
+      {plain.url("/to-secure"), true},
+      {secure.url("/to-secure"), true},
+      {secure.url("/to-plain"), false},
+  };
+  for (const auto& routine : routines) {
+    for (const auto& row : rows) {
+      const std::size_t plainTargets = plain.requests().size();
+      const FetchResult reply = routine.fetch(row.address);
+      const std::string name = routine.name + (" " + row.address);
+      if (row.followed) {
+        EXPECT_TRUE(reply.ok()) << name;
+        EXPECT_EQ(reply.body, "arrived") << name;
+        EXPECT_EQ(reply.status, 200) << name;
+      } else {
+        EXPECT_EQ(reply.failure, FetchFailure::kRefusedRedirect) << name;
+        EXPECT_NE(reply.body, "arrived") << name;
+        EXPECT_EQ(plain.requests().size(), plainTargets) << name << ": plain HTTP was asked";
+      }
+    }
+  }
+}
+
+// A caller's cookies and those a redirect hop sets go out in one Cookie
+// line, and only to the site asked.
+TEST_F(TransferTest, HopCookiesJoinTheCallersCookieLine) {
+  RawServer elsewhere(RawServer::Replying(RawServer::Response("200 OK", "", "elsewhere")));
+  RawServer site([&](RawConnection& c) {
+    while (auto request = c.ReadRequest()) {
+      if (request->target == "/hop") {
+        c.Write(RawServer::Response("302 Found", "Set-Cookie: hop=1; Path=/\r\nLocation: /end\r\n",
+                                    ""));
+      } else if (request->target == "/away") {
+        c.Write(RawServer::Response("302 Found", "Location: " + elsewhere.url("/x") + "\r\n", ""));
+      } else {
+        c.Write(RawServer::Response("200 OK", "", "end"));
+      }
+    }
+  });
+  const auto cookieLines = [](const test::RawRequest& request) {
+    std::vector<std::string> found;
+    for (const std::string& line : request.lines) {
+      if (SameHeaderName(HeaderLineName(line), "Cookie")) found.push_back(line);
+    }
+    return found;
+  };
+  const struct {
+    const char* name;
+    std::function<FetchResult(const std::string&)> fetch;
+  } routines[] = {
+      {"ComFetch", [](const std::string& a) { return ComFetch(a, {.cookies = "a=1"}); }},
+      {"WinHttpFetch", [](const std::string& a) { return WinHttpFetch(a, {.cookies = "a=1"}); }},
+  };
+  for (const auto& routine : routines) {
+    const std::size_t before = site.requests().size();
+    EXPECT_EQ(routine.fetch(site.url("/hop")).body, "end") << routine.name;
+    const std::vector<test::RawRequest> seen = site.requests();
+    ASSERT_EQ(seen.size(), before + 2) << routine.name;
+    EXPECT_EQ(cookieLines(seen[before]), std::vector<std::string>{"Cookie: a=1"}) << routine.name;
+    EXPECT_EQ(cookieLines(seen[before + 1]), std::vector<std::string>{"Cookie: hop=1; a=1"})
+        << routine.name;
+
+    const std::size_t away = elsewhere.requests().size();
+    EXPECT_EQ(routine.fetch(site.url("/away")).body, "elsewhere") << routine.name;
+    ASSERT_EQ(elsewhere.requests().size(), away + 1) << routine.name;
+    EXPECT_TRUE(cookieLines(elsewhere.requests()[away]).empty()) << routine.name;
+  }
+}
+
+// A body of announced length lands in one buffer of that size: no regrowth
+// on the way, and none of the routines copies it into a bigger one.
+TEST_F(TransferTest, AnnouncedBodyFillsOneBufferOfItsSize) {
+  const std::string page(3 << 20, 'p');
+  LoopbackServer server;
+  server.http().Get("/", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(page, "text/html");
+  });
+  const std::string address = server.url("/");
+  const FetchResult replies[] = {InetFetch(address), ComFetch(address), WinHttpFetch(address)};
+  for (const FetchResult& reply : replies) {
+    EXPECT_EQ(reply.body, page);
+    EXPECT_EQ(reply.body.capacity(), page.size());
+  }
 }
 
 // Answers one request with `head`, then `chunk` again and again until the client leaves.
@@ -112,7 +259,9 @@ TEST_F(TransferTest, EndlessBodyIsCutAtTheCap) {
   EXPECT_TRUE(result.headersComplete);
   EXPECT_EQ(result.body.size(), request.bodyCap);
   // The routines' own cap: the read fails there and the body holds what arrived.
-  EXPECT_EQ(InetFetch(server.url("/")).size(), kBodyCap);
+  const FetchResult reply = InetFetch(server.url("/"));
+  EXPECT_EQ(reply.body.size(), kBodyCap);
+  EXPECT_EQ(reply.failure, FetchFailure::kIncomplete);
 }
 
 // Broken servers: each routine ends with its quiet failure, nothing hangs or grows.
@@ -121,44 +270,46 @@ TEST_F(TransferTest, BrokenServers) {
     const char* name;
     RawServer::Handler handler;
     const char* winHttpError;  // UTF-8
+    FetchFailure failure;
   };
   const Case cases[] = {
       {"garbage instead of a status line", RawServer::Replying("GARBAGE\r\n\r\n"),
-       "712 服务器未响应!"},
+       "712 服务器未响应!", FetchFailure::kIncomplete},
       {"truncated chunked body",
        [](RawConnection& c) {
          if (c.ReadRequest()) {
            c.Write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n9\r\nhel");
          }
        },
-       "713 读取数据失败!"},
+       "713 读取数据失败!", FetchFailure::kIncomplete},
       {"endless header lines",
        WritingForever("HTTP/1.1 200 OK\r\n", "X-Again: and again and again\r\n"),
-       "712 服务器未响应!"},
+       "712 服务器未响应!", FetchFailure::kIncomplete},
       {"redirect loop",
        RawServer::Replying(RawServer::Response("302 Found", "Location: /loop\r\n", "")),
-       "712 服务器未响应!"},
+       "712 服务器未响应!", FetchFailure::kTooManyRedirects},
       {"reset before the answer",
        [](RawConnection& c) {
          if (c.ReadRequest()) c.Reset();
        },
-       "712 服务器未响应!"},
+       "712 服务器未响应!", FetchFailure::kReset},
   };
   for (const Case& broken : cases) {
     RawServer server(broken.handler);
     const Clock::time_point start = Clock::now();
 
-    const Bytes inet = InetFetch(server.url("/loop"));
-    EXPECT_LE(inet.size(), kBodyCap) << broken.name;
+    const FetchResult inet = InetFetch(server.url("/loop"));
+    EXPECT_LE(inet.body.size(), kBodyCap) << broken.name;
+    EXPECT_EQ(inet.failure, broken.failure) << broken.name;
 
-    int status = -1;
-    EXPECT_EQ(ComFetch(server.url("/loop"), {.returnedStatus = &status, .timeoutSeconds = 1}), "")
-        << broken.name;
-    EXPECT_EQ(status, 0) << broken.name;
+    const FetchResult com = ComFetch(server.url("/loop"), {.timeoutSeconds = 1});
+    EXPECT_EQ(com.body, "") << broken.name;
+    EXPECT_EQ(com.status, 0) << broken.name;
+    EXPECT_EQ(com.failure, broken.failure) << broken.name;
 
-    Text statusText;
-    WinHttpFetch(server.url("/loop"), {.timeoutSeconds = 1, .returnedStatusText = &statusText});
-    EXPECT_EQ(statusText, Utf8ToAnsi(broken.winHttpError)) << broken.name;
+    const FetchResult win = WinHttpFetch(server.url("/loop"), {.timeoutSeconds = 1});
+    EXPECT_EQ(win.errorText, Utf8ToAnsi(broken.winHttpError)) << broken.name;
+    EXPECT_EQ(win.failure, broken.failure) << broken.name;
 
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(20)) << broken.name;
   }

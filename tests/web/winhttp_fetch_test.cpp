@@ -49,14 +49,34 @@ TEST_F(WinHttpFetchTest, HeaderBlocks) {
        false,
        "GET",
        {"user-agent: X", kAccept, kEncoding, kLanguage, kCache}},
-      {"content type in lower case does not keep the default out",
+      {"content type in lower case is replaced by the default in its place",
        1,
        "content-type: a/b",
        "",
        false,
        "POST",
-       {"content-type: a/b", kAgent, kAccept, kEncoding, kLanguage, form, kCache,
-        "Content-Length: 0"}},
+       {form, kAgent, kAccept, kEncoding, kLanguage, kCache, "Content-Length: 0"}},
+      {"agent without a space is replaced by the default, not repeated",
+       0,
+       "User-Agent:X",
+       "",
+       false,
+       "GET",
+       {kAgent, kAccept, kEncoding, kLanguage, kCache}},
+      {"a repeated name replaces the earlier line in its place",
+       0,
+       "X-A: 1\r\nX-B: 2\r\nx-a: 3",
+       "",
+       false,
+       "GET",
+       {"x-a: 3", "X-B: 2", kAgent, kAccept, kEncoding, kLanguage, kCache}},
+      {"an empty value removes the header",
+       0,
+       "X-Empty:\r\nX-B: 2\r\nX-B:  ",
+       "",
+       false,
+       "GET",
+       {kAgent, kAccept, kEncoding, kLanguage, kCache}},
       {"method -1 is a get",
        -1,
        "",
@@ -81,16 +101,15 @@ TEST_F(WinHttpFetchTest, HeaderBlocks) {
   };
   for (const Row& row : rows) {
     RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
-    Text cookies = row.cookies;
-    Text status;
-    EXPECT_EQ(
-        WinHttpFetch(server.url("/su?wd=a"), {.method = row.method,
-                                              .cookies = row.cookiesGiven ? &cookies : nullptr,
-                                              .headers = row.headers,
-                                              .returnedStatusText = &status}),
-        "ok")
-        << row.name;
-    EXPECT_EQ(status, "200 OK") << row.name;
+    const FetchResult reply =
+        WinHttpFetch(server.url("/su?wd=a"),
+                     {.method = row.method,
+                      .cookies = row.cookiesGiven ? std::optional(row.cookies) : std::nullopt,
+                      .headers = row.headers});
+    EXPECT_EQ(reply.text, "ok") << row.name;
+    EXPECT_EQ(reply.status, 200) << row.name;
+    EXPECT_EQ(reply.statusText, "200 OK") << row.name;
+    EXPECT_EQ(reply.error, 0) << row.name;
     ASSERT_EQ(server.requests().size(), 1u) << row.name;
     EXPECT_EQ(server.requests()[0].method, row.methodSent) << row.name;
     EXPECT_EQ(server.requests()[0].target, "/su?wd=a") << row.name;
@@ -102,28 +121,19 @@ TEST_F(WinHttpFetchTest, ReplyParts) {
   RawServer server(RawServer::Replying(RawServer::Response(
       "301 Moved Permanently",
       "Set-Cookie: a=1; path=/; HttpOnly\r\nset-cookie: b=2\r\nlocation: /elsewhere\r\n", "here")));
-  Text cookies, headers, location, status;
-  Bytes body;
-  EXPECT_EQ(WinHttpFetch(server.url("/"), {.returnedCookies = &cookies,
-                                           .returnedHeaders = &headers,
-                                           .forbidRedirect = true,
-                                           .returnedLocation = &location,
-                                           .returnedStatusText = &status,
-                                           .returnedBody = &body}),
-            "here");
-  EXPECT_EQ(cookies, "a=1; b=2");
-  EXPECT_EQ(location, "/elsewhere");
-  EXPECT_EQ(status, "301 Moved Permanently");
-  EXPECT_EQ(body, "here");
-  EXPECT_NE(Find(headers, "\r\nSet-Cookie: b=2\r\n"), -1) << headers;
+  const FetchResult reply = WinHttpFetch(server.url("/"), {.forbidRedirect = true});
+  EXPECT_EQ(reply.text, "here");
+  EXPECT_EQ(reply.cookies, "a=1; b=2");
+  EXPECT_NE(Find(reply.headers, "\r\nlocation: /elsewhere\r\n"), -1) << reply.headers;
+  EXPECT_EQ(reply.status, 301);
+  EXPECT_EQ(reply.statusText, "301 Moved Permanently");
+  EXPECT_EQ(reply.headers.rfind("HTTP/1.1 301 Moved Permanently\r\n", 0), 0u) << reply.headers;
+  EXPECT_EQ(reply.body, "here");
+  EXPECT_NE(Find(reply.headers, "\r\nSet-Cookie: b=2\r\n"), -1) << reply.headers;
 
   RawServer plain(RawServer::Replying(RawServer::Response("200 OK", "", "x")));
-  cookies = "stale";
-  Text sent = "s=1";
-  WinHttpFetch(plain.url("/"), {.cookies = &sent, .returnedCookies = &cookies});
-  EXPECT_EQ(cookies, "s=1");
-  WinHttpFetch(plain.url("/"), {.returnedCookies = &cookies});
-  EXPECT_EQ(cookies, "");
+  EXPECT_EQ(WinHttpFetch(plain.url("/"), {.cookies = "s=1"}).cookies, "s=1");
+  EXPECT_EQ(WinHttpFetch(plain.url("/")).cookies, "");
 }
 
 TEST_F(WinHttpFetchTest, CredentialsGoAsBasic) {
@@ -147,12 +157,11 @@ TEST_F(WinHttpFetchTest, ProxyWithCredentials) {
   test::ForwardProxy proxy("Basic dTpw");  // u:p
   const WinHttpFetchOptions options{
       .proxy = proxy.address(), .proxyUser = "u", .proxyPassword = "p"};
-  EXPECT_EQ(WinHttpFetch(plain.url("/p"), options), "plain");
-  EXPECT_EQ(WinHttpFetch(secure.url("/s"), options), "secure");
-  Text status;
-  EXPECT_EQ(
-      WinHttpFetch(plain.url("/p"), {.proxy = proxy.address(), .returnedStatusText = &status}), "");
-  EXPECT_EQ(status, "407 Proxy Authentication Required");
+  EXPECT_EQ(WinHttpFetch(plain.url("/p"), options).text, "plain");
+  EXPECT_EQ(WinHttpFetch(secure.url("/s"), options).text, "secure");
+  const FetchResult refused = WinHttpFetch(plain.url("/p"), {.proxy = proxy.address()});
+  EXPECT_EQ(refused.text, "");
+  EXPECT_EQ(refused.status, 407);
   ASSERT_EQ(proxy.requests().size(), 3u);
   EXPECT_EQ(proxy.requests()[1].method, "CONNECT");
 }
@@ -185,10 +194,9 @@ TEST_F(WinHttpFetchTest, CharsetRedecoding) {
   };
   for (const Row& row : rows) {
     RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", row.page)));
-    Bytes body;
-    EXPECT_EQ(WinHttpFetch(server.url("/"), {.returnedBody = &body}), row.expected)
-        << row.name << ": " << testing::Escaped(row.page);
-    EXPECT_EQ(body, row.page) << row.name;
+    const FetchResult reply = WinHttpFetch(server.url("/"));
+    EXPECT_EQ(reply.text, row.expected) << row.name << ": " << testing::Escaped(row.page);
+    EXPECT_EQ(reply.body, row.page) << row.name;
   }
 }
 
@@ -210,29 +218,29 @@ TEST_F(WinHttpFetchTest, NumberedErrors) {
     const char* name;
     std::string address, headers;
     std::string result, status;
+    FetchFailure failure;
   };
   const Row rows[] = {
-      {"no scheme", "a.b/x", "", "", error("701 解析URL地址失败!")},
-      {"other scheme", "ftp://a.b/x", "", "", error("701 解析URL地址失败!")},
+      {"no scheme", "a.b/x", "", "", error("701 解析URL地址失败!"), FetchFailure::kBadAddress},
+      {"other scheme", "ftp://a.b/x", "", "", error("701 解析URL地址失败!"),
+       FetchFailure::kBadAddress},
       {"header line without a name", dropping.url("/"), "no colon here", "",
-       error("710 设置协议头失败!")},
-      {"connection refused", closed, "", "", error("711 发送请求失败!")},
-      {"connection dropped", dropping.url("/"), "", "", error("712 服务器未响应!")},
-      {"no answer within the time-out", stalling.url("/"), "", "", error("712 服务器未响应!")},
+       error("710 设置协议头失败!"), FetchFailure::kOther},
+      {"connection refused", closed, "", "", error("711 发送请求失败!"), FetchFailure::kConnect},
+      {"connection dropped", dropping.url("/"), "", "", error("712 服务器未响应!"),
+       FetchFailure::kReset},
+      {"no answer within the time-out", stalling.url("/"), "", "", error("712 服务器未响应!"),
+       FetchFailure::kTimeout},
       {"reset mid-body keeps what arrived", resetting.url("/"), "", body.substr(0, 10),
-       error("713 读取数据失败!")},
+       error("713 读取数据失败!"), FetchFailure::kIncomplete},
   };
   for (const Row& row : rows) {
-    Text status;
-    Text location = "untouched";
-    EXPECT_EQ(WinHttpFetch(row.address, {.headers = row.headers,
-                                         .timeoutSeconds = 1,
-                                         .returnedLocation = &location,
-                                         .returnedStatusText = &status}),
-              row.result)
-        << row.name;
-    EXPECT_EQ(status, row.status) << row.name << ": " << testing::Escaped(status);
-    EXPECT_EQ(location, "untouched") << row.name;
+    const FetchResult reply =
+        WinHttpFetch(row.address, {.headers = row.headers, .timeoutSeconds = 1});
+    EXPECT_EQ(reply.text, row.result) << row.name;
+    EXPECT_EQ(reply.errorText, row.status) << row.name << ": " << testing::Escaped(reply.errorText);
+    EXPECT_EQ(reply.error, std::stoi(row.status)) << row.name;
+    EXPECT_EQ(reply.failure, row.failure) << row.name;
   }
 }
 
@@ -243,15 +251,18 @@ TEST_F(WinHttpFetchTest, EventsAreHandledWhileWaiting) {
     c.Write(RawServer::Response("200 OK", "A: 1\r\nB: 2\r\n", "late"));
   });
   int calls = 0;
-  EXPECT_EQ(WinHttpFetch(slow.url("/"), {.handleEvents = [&] { ++calls; }}), "late");
+  EXPECT_EQ(WinHttpFetch(slow.url("/"), {.handleEvents = [&] { ++calls; }}).text, "late");
   EXPECT_GE(calls, 20) << "every few milliseconds for 300 ms";
 
   // The hook may run a second fetch, as a nested event handler would.
   RawServer quick(RawServer::Replying(RawServer::Response("200 OK", "", "inner")));
   Text inner;
-  const Text outer = WinHttpFetch(slow.url("/"), {.handleEvents = [&] {
-                                    if (inner.empty()) inner = WinHttpFetch(quick.url("/"));
-                                  }});
+  const Text outer = WinHttpFetch(slow.url("/"), {.handleEvents =
+                                                      [&] {
+                                                        if (inner.empty())
+                                                          inner = WinHttpFetch(quick.url("/")).text;
+                                                      }})
+                         .text;
   EXPECT_EQ(outer, "late");
   EXPECT_EQ(inner, "inner");
 }

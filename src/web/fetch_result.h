@@ -1,0 +1,57 @@
+#pragma once
+// What the three request routines hand back: the final response as received
+// and, when the transfer failed, why. Texts are code page 936.
+
+#include "text/gbk_text.h"
+
+namespace quenlit {
+
+// Why a transfer failed, as far as a user can act on it.
+enum class FetchFailure {
+  kNone,
+  kBadAddress,       // no usable http or https address
+  kResolve,          // the host name did not resolve
+  kConnect,          // no connection could be made
+  kTimeout,          // a phase's time-out or the whole transfer's deadline passed
+  kReset,            // the connection broke off or nothing came back
+  kCertificate,      // the server's certificate did not verify
+  kTls,              // the secure connection failed otherwise
+  kIncomplete,       // the response broke off, or was malformed or too large
+  kRefusedRedirect,  // a redirect to a refused scheme (HTTPS to plain HTTP)
+  kTooManyRedirects,
+  kAborted,  // the thread's AbortScope asked
+  kOther,
+};
+
+struct FetchResult {
+  // The final response's body as received (what arrived when it broke off).
+  Bytes body;
+  // WinHttpFetch only: the body as code page 936 text, re-decoded as it declares.
+  Text text;
+  int status = 0;   // the final status code; 0 when no response arrived whole
+  Text statusText;  // its status line after the version ("200 OK"); empty when none
+  // The final response's raw header block, every "Set-Cookie" written so.
+  Text headers;
+  // The cookies the response set, or with mergeCookies the merge with those sent.
+  Text cookies;
+  // The header block sent, where the routine reports it (InetFetch: the whole
+  // block, defaults and cookie line included; ComFetch: the lines set, defaults
+  // included; WinHttpFetch: empty).
+  Text sentHeaders;
+  // The routine's own error number and text: WinHttpFetch's numbered errors
+  // ("713 读取数据失败!"), else libcurl's code and its text; 0 and empty when
+  // the transfer completed.
+  int error = 0;
+  Text errorText;
+  FetchFailure failure = FetchFailure::kNone;
+  Text reason;  // FailureReason(failure), for a user to read
+  Text host;    // the host asked, lower-cased, for the same purpose
+
+  bool ok() const { return failure == FetchFailure::kNone; }
+};
+
+// A short reason for `failure` in plain words ("无法解析主机名", "连接超时",
+// ...), code page 936; empty for kNone.
+const Text& FailureReason(FetchFailure failure);
+
+}  // namespace quenlit

@@ -1,0 +1,61 @@
+#include "web/redirect_cookies.h"
+
+#include <string>
+
+#include "text/gbk_text.h"
+#include "web/cookie_text.h"
+#include "web/header_lines.h"
+#include "web/header_text.h"
+
+namespace quenlit {
+namespace {
+
+struct Origin {
+  std::string scheme, host, port;
+  bool operator==(const Origin&) const = default;
+};
+
+std::string Part(CURLU* url, CURLUPart part, unsigned flags = 0) {
+  char* raw = nullptr;
+  if (curl_url_get(url, part, &raw, flags) != CURLUE_OK) return {};
+  return CurlString(raw).get();
+}
+
+Origin OriginOf(CURLU* url) {
+  return {AsciiLower(Part(url, CURLUPART_SCHEME)), AsciiLower(Part(url, CURLUPART_HOST)),
+          Part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT)};
+}
+
+}  // namespace
+
+bool MergeHopCookies(std::string_view head, CurlSlist& headers) {
+  Text received = CollectSetCookies(NormalizeSetCookie(head));
+  if (received.empty()) return true;
+  for (curl_slist* node = headers.get(); node; node = node->next) {
+    const std::string_view line = node->data;
+    const std::string_view name = HeaderLineName(line);
+    if (!SameHeaderName(name, "Cookie")) continue;
+    Text sent = HeaderValue(line);
+    return headers.Replace(node, std::string(name) + ": " + MergeCookies(sent, received));
+  }
+  return true;
+}
+
+bool RedirectLeavesOrigin(std::string_view first, std::string_view current, std::string_view head) {
+  std::string target;
+  for (const Text& line : Split(head, "\r\n")) {
+    if (SameHeaderName(HeaderLineName(line), "Location")) target = HeaderValue(line);
+  }
+  CurlUrl from(curl_url());
+  CurlUrl to(curl_url());
+  const std::string base(current), start(first);
+  if (!from || !to || curl_url_set(from.get(), CURLUPART_URL, start.c_str(), 0) != CURLUE_OK ||
+      curl_url_set(to.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
+      curl_url_set(to.get(), CURLUPART_URL, target.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+          CURLUE_OK) {
+    return true;
+  }
+  return !(OriginOf(from.get()) == OriginOf(to.get()));
+}
+
+}  // namespace quenlit
