@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <variant>
 
 #include "cli/cli_options.h"
 #include "cli/search_command.h"
 #include "cli/suggest_command.h"
+#include "web/web_settings.h"
 
 namespace quenlit {
 namespace {
@@ -67,6 +70,21 @@ int CheckedStatus(int status, std::ostream& out, std::ostream& err) {
   return kWriteFailedStatus;
 }
 
+// The proxy choice of one run, undone at its end: a process may run the
+// command again (the tests do) with another choice.
+class ProxyChoice {
+ public:
+  explicit ProxyChoice(const std::optional<std::string>& proxy) : previous_(ProxyOverride()) {
+    if (proxy) SetProxyOverride(*proxy);
+  }
+  ~ProxyChoice() { SetProxyOverride(previous_); }
+  ProxyChoice(const ProxyChoice&) = delete;
+  ProxyChoice& operator=(const ProxyChoice&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
 }  // namespace
 
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
@@ -77,6 +95,7 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
     return kUsageStatus;
   }
   const CliOptions& options = std::get<CliOptions>(parsed);
+  const ProxyChoice proxy(options.proxy);
   switch (options.command) {
     case CliCommand::kHelp:
       out << kHelp;

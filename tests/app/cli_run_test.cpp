@@ -13,9 +13,11 @@
 #include "cli/run_cli.h"
 #include "fixture_sites.h"
 #include "query/site_hosts.h"
+#include "support/forward_proxy.h"
 #include "support/loopback_server.h"
 #include "support/tcp_listener.h"
 #include "text/encoding.h"
+#include "web/web_settings.h"
 
 namespace quenlit {
 namespace {
@@ -264,6 +266,19 @@ TEST_F(FixtureSitesTest, UnwritableOutputExitsWithFive) {
   EXPECT_EQ(RunCli(std::vector<std::string>{"--source", "1", "--pages", "1", "手机"}, out, err, {},
                    hosts_),
             1);
+}
+
+// --proxy sends the query through the proxy named, for that run only.
+TEST_F(FixtureSitesTest, ProxyOptionTunnelsThroughTheProxy) {
+  test::ForwardProxy proxy;
+  const CliRun run =
+      Cli({"--proxy", "http://" + proxy.address(), "--source", "1", "--pages", "1", "手机"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<test::RawRequest> tunnelled = proxy.requests();
+  ASSERT_EQ(tunnelled.size(), 1u);
+  EXPECT_EQ(tunnelled[0].method, "CONNECT");
+  EXPECT_EQ(tunnelled[0].target, sites_.Host(1).substr(0, sites_.Host(1).find('/')));
+  EXPECT_EQ(ProxyOverride(), std::nullopt);
 }
 
 TEST_F(FixtureSitesTest, UsageErrorsMakeNoRequest) {
