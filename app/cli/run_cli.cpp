@@ -9,12 +9,12 @@
 #include "cli/cli_options.h"
 #include "cli/search_command.h"
 #include "cli/suggest_command.h"
+#include "query/query_outcome.h"
 #include "web/web_settings.h"
 
 namespace quenlit {
 namespace {
 
-constexpr int kUsageStatus = 2;
 constexpr int kWriteFailedStatus = 5;
 
 constexpr std::string_view kHelp =
@@ -52,9 +52,13 @@ JSON fields: "row", "title" and "abstract" (the list's cells, emphasis in
 the site's emphasis, "#0" ends it), "address", and with --resolve "open";
 null where the result has none.
 
-Exit status: 0 the query ended with "状态：完成" (or the suggestion list would
-be shown), 1 it ended with "状态：失败" (or the list would be hidden), 2 usage
-error, 5 the output could not be written (a full disk, a closed stdout).
+Exit status (the last line on stderr says why a query failed):
+  0  the query ended with "状态：完成" (or the suggestion list would be shown)
+  1  pages arrived but nothing was found (or the list would be hidden)
+  2  usage error
+  3  no page could be fetched (unreachable host, time-out, error status)
+  4  the site answered with a verification page instead of results
+  5  the output could not be written (a full disk, a closed stdout)
 )";
 
 // After the last write: the results that did not reach their reader make
@@ -92,7 +96,7 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
   const std::variant<CliOptions, UsageError> parsed = ParseCliArgs(args);
   if (const auto* error = std::get_if<UsageError>(&parsed)) {
     err << "quenlit-cli: " << error->message << " (see quenlit-cli --help)\n" << std::flush;
-    return kUsageStatus;
+    return kExitUsage;
   }
   const CliOptions& options = std::get<CliOptions>(parsed);
   const ProxyChoice proxy(options.proxy);

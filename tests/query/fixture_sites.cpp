@@ -61,6 +61,7 @@ FixtureSites::FixtureSites()
                      [this](const httplib::Request& request, httplib::Response& response) {
                        const int source = SourceOf(request.matches[1]);
                        const int page = SearchPageNumber(request);
+                       Answer answer;
                        {
                          std::unique_lock lock(mutex_);
                          released_.wait(lock, [this] { return !holding_; });
@@ -68,7 +69,10 @@ FixtureSites::FixtureSites()
                            response.status = 503;
                            return;
                          }
+                         if (const auto it = answers_.find({source, page}); it != answers_.end())
+                           answer = it->second;
                        }
+                       if (answer) return answer(request, response);
                        std::string body = Page(source, page);
                        if (body.empty()) body = "<html><body><p>No results.</p></body></html>";
                        response.set_content(body, "text/html");
@@ -97,6 +101,11 @@ std::string FixtureSites::RedirectTarget(const std::string& key) {
 void FixtureSites::FailPages(int source, std::set<int> pages) {
   std::lock_guard lock(mutex_);
   failing_[source] = std::move(pages);
+}
+
+void FixtureSites::AnswerPage(int source, int page, Answer answer) {
+  std::lock_guard lock(mutex_);
+  answers_[{source, page}] = std::move(answer);
 }
 
 void FixtureSites::HoldPages() {

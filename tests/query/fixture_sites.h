@@ -46,6 +46,10 @@ class FixtureSites {
 
   // Pages of `source` that answer 503 with an empty body from now on.
   void FailPages(int source, std::set<int> pages);
+  // Page `page` of `source` answered by `answer` from now on (it may set any
+  // status, header or body); an empty one gives the page back.
+  using Answer = std::function<void(const httplib::Request&, httplib::Response&)>;
+  void AnswerPage(int source, int page, Answer answer);
   // Holds every result-page reply until Release() (or the destructor): a
   // query can be caught in the middle of a transfer.
   void HoldPages();
@@ -62,6 +66,7 @@ class FixtureSites {
  private:
   mutable std::mutex mutex_;
   std::map<int, std::set<int>> failing_;
+  std::map<std::pair<int, int>, Answer> answers_;
   std::condition_variable released_;
   bool holding_ = false;
   // Last: its handlers use the members above until it has stopped.
