@@ -1,6 +1,7 @@
 #include "query/detail_view.h"
 
 #include "platform/web_address.h"
+#include "query/link_target.h"
 #include "query/source_table.h"
 #include "web/header_text.h"
 #include "web/inet_fetch.h"
@@ -13,7 +14,16 @@ Text ResolveRedirect(const Text& address) {
   InetFetchOptions options;
   options.forbidRedirect = true;
   options.deadline = std::chrono::seconds(15);
-  return TextBetween(InetFetch(address, options).headers, "Location: ", "\r\n");
+  const FetchResult answer = InetFetch(address, options);
+  Text location = TextBetween(answer.headers, "Location: ", "\r\n");
+  if (!location.empty() || answer.status != 200 ||
+      address.find("/link?url=") == std::string::npos) {
+    return location;
+  }
+  // The link page at times answers with a page that sends the browser on; a
+  // browser given the link itself follows it the same way.
+  Text target = LinkTargetFromBody(answer.body);
+  return target.empty() ? address : target;
 }
 
 std::optional<Text> AddressToOpen(const Result& result, int source) {

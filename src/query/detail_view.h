@@ -9,8 +9,10 @@
 namespace quenlit {
 
 // The redirect target `address` answers with (its "Location: " header, read
-// without following the redirect); "" when there is none, the request fails,
-// or `address` is no http or https address.
+// without following the redirect). A web search link ("/link?url=") that
+// answers 200 instead gives the target its body names (LinkTargetFromBody),
+// or else `address` itself. "" when there is none, the request fails, or
+// `address` is no http or https address.
 Text ResolveRedirect(const Text& address);
 
 // The address "查看原文" opens for `result` while `source` is picked: the

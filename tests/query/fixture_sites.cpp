@@ -78,8 +78,13 @@ FixtureSites::FixtureSites()
                        response.set_content(body, "text/html");
                      });
   server_.http().Get("/www/link", [](const httplib::Request& request, httplib::Response& response) {
+    const std::string key = request.get_param_value("url");
+    if (const std::string page = LinkPage(key); !page.empty()) {
+      response.set_content(page, "text/html");
+      return;
+    }
     response.status = 302;
-    response.set_header("Location", RedirectTarget(request.get_param_value("url")));
+    response.set_header("Location", RedirectTarget(key));
   });
 }
 
@@ -95,6 +100,16 @@ std::string FixtureSites::RedirectTarget(const std::string& key) {
   if (key == "AAA") return "https://www.example.com/shouji-ke";
   if (key == "BBB") return "https://learn.example.com/csharp?a=1&b=2";
   if (key == "CCC") return "file:///etc/passwd";
+  return {};
+}
+
+std::string FixtureSites::LinkPage(const std::string& key) {
+  if (key == "SCRIPT")
+    return R"(<script>window.location.replace("https:\/\/www.example.com\/script"))</script>)";
+  if (key == "META")
+    return R"(<meta http-equiv="refresh" content="0;URL='https://www.example.com/meta?a=1&amp;b=2'">)";
+  if (key == "NONE") return "<html><body>loading</body></html>";
+  if (key == "LOCAL") return R"(<script>location.href = "file:///etc/passwd";</script>)";
   return {};
 }
 

@@ -43,6 +43,9 @@ class FixtureSites {
   const SiteHosts& hosts() const { return hosts_; }
   // The redirect target of the web search's link "?url=<key>" ("AAA", "BBB", "CCC").
   static std::string RedirectTarget(const std::string& key);
+  // The 200 page the link "?url=<key>" answers with instead of a redirect
+  // ("SCRIPT", "META", "NONE", "LOCAL"); "" for the redirecting keys.
+  static std::string LinkPage(const std::string& key);
 
   // Pages of `source` that answer 503 with an empty body from now on.
   void FailPages(int source, std::set<int> pages);
