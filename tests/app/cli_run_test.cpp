@@ -307,14 +307,14 @@ TEST_F(FixtureSitesTest, UnwritableOutputExitsWithFive) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "quenlit-cli: the output could not be written") << err.str();
   }
-  // A failed query writes nothing, so nothing is lost.
+  // A failed query writes nothing, so nothing is lost: its own code stands.
   sites_.FailPages(1, {1});
   FullBuffer full;
   std::ostream out(&full);
   std::ostringstream err;
   EXPECT_EQ(RunCli(std::vector<std::string>{"--source", "1", "--pages", "1", "手机"}, out, err, {},
                    hosts_),
-            1);
+            3);
 }
 
 // --proxy sends the query through the proxy named, for that run only.
