@@ -48,6 +48,7 @@ void MainWindow::OnMainCreated() {
   SetOpeningState(*controls_, hosts_);
   controls_->SetText(names::kTipsBox, SearchTips());
   ConnectEvents();
+  ConnectKeys();
 }
 
 MainWindow::~MainWindow() {
@@ -75,7 +76,12 @@ void MainWindow::ConnectEvents() {
   connect(c.queryButton, &QPushButton::clicked, this, [this] { query_->OnQueryClicked(); });
   for (auto signal : {&QListWidget::itemClicked, &QListWidget::itemActivated}) {
     connect(
-        c.suggestionList, signal, this, [this] { suggestions_->OnSuggestionPicked(); },
+        c.suggestionList, signal, this,
+        [this] {
+          suggestions_->OnSuggestionPicked();
+          widgets_.keywordBox->setFocus(Qt::OtherFocusReason);
+          widgets_.keywordBox->end(false);
+        },
         Qt::QueuedConnection);
   }
   connect(c.resultList, &QTreeWidget::itemDoubleClicked, this,
@@ -92,6 +98,7 @@ void MainWindow::ConnectEvents() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const WindowControls& c = widgets_;
+  if (FilterKeys(watched, event)) return true;
   if (watched == c.resultList->viewport() && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     suggestions_->Hide();  // and the press goes on as usual

@@ -5,6 +5,7 @@
 // drag it to, and the question asked before it closes. User-interface thread
 // only; a QApplication must exist.
 
+#include <QAction>
 #include <QMargins>
 #include <QRect>
 #include <QWidget>
@@ -61,6 +62,10 @@ class MainWindow : public QWidget {
   // Captions, items, source table, detail panes and tips; then the events.
   void OnMainCreated();
   void ConnectEvents();
+  void ConnectKeys();
+  // Closes the suggestion list when it shows, else stops a running query.
+  void OnEscape();
+  bool FilterKeys(QObject* watched, QEvent* event);
   void FollowFrame();
   void KeepMinimumSize(const QSize& oldSize);
   void UpdateMinimumSizeHint();
@@ -72,6 +77,7 @@ class MainWindow : public QWidget {
   std::unique_ptr<WindowQuery> query_;
   std::unique_ptr<SuggestionBox> suggestions_;
   ClosePrompt closePrompt_;
+  QAction* stopAction_ = nullptr;  // owned by the status bar
   QMargins frameMargins_;
   bool resizedByUser_ = false;
 };

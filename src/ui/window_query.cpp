@@ -6,6 +6,7 @@
 
 #include "platform/qt/qt_text.h"
 #include "query/detail_view.h"
+#include "text/encoding.h"
 #include "ui/control_names.h"
 #include "ui/detail_panes.h"
 #include "ui/opening_state.h"
@@ -74,6 +75,15 @@ void WindowQuery::Cancel() {
   engine_.Cancel();
   ++generation_;  // what it posted before is dropped too
   running_ = false;
+}
+
+bool WindowQuery::Stop() {
+  if (!running_) return false;
+  Cancel();
+  static const Text cancelled = Utf8ToAnsi("状态：已取消");
+  controls_.SetPaneText(names::kStatusBar, kStatePane, cancelled);
+  controls_.SetEnabled(names::kQueryButton, true);
+  return true;
 }
 
 void WindowQuery::Progress(const Text& text) {
