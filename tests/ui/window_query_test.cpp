@@ -149,6 +149,41 @@ TEST_F(WindowQueryTest, AQueryFillsTheListAndThePanesAndADoubleClickShowsAnother
   EXPECT_TRUE(window_->grab().save(screenshot)) << screenshot.toStdString();
 }
 
+// A keyboard user: the keyword box has the focus at open; the arrows show
+// each row in the panes; Enter shows it as a double-click does; Ctrl+Enter
+// opens the row shown; Ctrl+L and F6 return to the keyword box.
+TEST_F(WindowQueryTest, TheKeyboardReachesEveryRow) {
+  EXPECT_TRUE(C().keywordBox->hasFocus());
+  PickAnswersSource();
+  C().keywordBox->setFocus();
+  TypeChinese(C().keywordBox, "手机");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  QTreeWidget* list = C().resultList;
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("旧手机回收价格"));
+  EXPECT_EQ(window_->Query().SelectedRow(), 2);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("第三个问题"));
+  QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].toString().toStdString(), "https://" + host_ + "/question/333.html");
+
+  // Enter shows the current row even when the panes were changed meanwhile.
+  C().questionPane->clear();
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("第三个问题"));
+
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F6)}) {
+    list->setFocus();
+    QTest::keySequence(window_.get(), keys);
+    EXPECT_TRUE(C().keywordBox->hasFocus()) << keys.toString().toStdString();
+  }
+}
+
 // Qt's start-up adopts the environment's number format; the elapsed time keeps its point.
 TEST_F(WindowQueryTest, TheElapsedTimeHasAPointUnderADecimalCommaLocale) {
   test::DecimalCommaLocale locale;
