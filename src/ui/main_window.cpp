@@ -40,6 +40,8 @@ MainWindow::MainWindow(SiteHosts hosts)
   controls_ = std::make_unique<QtControls>(*this);
   query_ = std::make_unique<WindowQuery>(*controls_, *widgets_.resultList);
   suggestions_ = std::make_unique<SuggestionBox>(*controls_, hosts_);
+  rowActions_ = std::make_unique<ResultActions>(*widgets_.resultList, *query_, *controls_,
+                                                [this] { query_->OnViewOriginalClicked(); });
   closePrompt_ = ConfirmClose;
   OnMainCreated();
 }
@@ -52,6 +54,7 @@ void MainWindow::OnMainCreated() {
 }
 
 MainWindow::~MainWindow() {
+  rowActions_.reset();
   query_.reset();
   suggestions_.reset();
   // Qt deletes the controls after the query and the suggestions are gone:

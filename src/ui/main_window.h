@@ -14,6 +14,7 @@
 
 #include "platform/qt/qt_controls.h"
 #include "query/site_hosts.h"
+#include "ui/result_actions.h"
 #include "ui/suggestion_box.h"
 #include "ui/window_controls.h"
 #include "ui/window_query.h"
@@ -43,6 +44,7 @@ class MainWindow : public QWidget {
   QtControls& Controls() { return *controls_; }
   WindowQuery& Query() { return *query_; }
   SuggestionBox& Suggestions() { return *suggestions_; }
+  ResultActions& RowActions() { return *rowActions_; }
   const WindowControls& Widgets() const { return widgets_; }
 
   // Replaces the confirmation message box (tests answer it themselves).
@@ -76,6 +78,7 @@ class MainWindow : public QWidget {
   std::unique_ptr<QtControls> controls_;
   std::unique_ptr<WindowQuery> query_;
   std::unique_ptr<SuggestionBox> suggestions_;
+  std::unique_ptr<ResultActions> rowActions_;
   ClosePrompt closePrompt_;
   QAction* stopAction_ = nullptr;  // owned by the status bar
   QMargins frameMargins_;
