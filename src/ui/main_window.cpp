@@ -165,9 +165,12 @@ void MainWindow::KeepMinimumSize(const QSize& oldSize) {
 // The window system keeps later drags above the minimum by itself. The window
 // opens narrower than that, and a drag of the top or bottom edge alone must not
 // widen it, so the hint never exceeds the present size.
+// Maximised, the present size is the screen's: the hint comes from the
+// restored frame, so restoring lands on the same size whenever it happens.
 void MainWindow::UpdateMinimumSizeHint() {
   const QSize least = QSize(kMinTrackWidth, kMinTrackHeight).shrunkBy(FrameMargins());
-  const QSize hint = least.boundedTo(size()).expandedTo(QSize(0, 0));
+  const QSize present = (isMaximized() || isFullScreen()) ? normalGeometry().size() : size();
+  const QSize hint = least.boundedTo(present).expandedTo(QSize(0, 0));
   if (minimumSize() != hint) setMinimumSize(hint);
 }
 

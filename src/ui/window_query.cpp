@@ -143,7 +143,11 @@ void WindowQuery::Finished(const QueryEnd& end) {
 
 void WindowQuery::ApplyEnd(const QueryEnd& end) {
   running_ = false;
-  if (!end.completed) return;
+  if (!end.completed) {
+    ClearDetailPanes(controls_);  // nothing of an earlier query stays
+    selectedRow_ = 0;
+    return;
+  }
   // Row 0 current and shown, as a double-click on it shows it.
   controls_.SetCurrentIndex(names::kResultList, 0);
   if (end.first) {

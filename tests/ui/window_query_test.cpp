@@ -69,6 +69,10 @@ class WindowQueryTest : public test::WindowFixture {
                         "text/html");
         return;
       }
+      if (req.get_param_value("word") == "none") {
+        res.set_content("<html>nothing here</html>", "text/html");
+        return;
+      }
       if (req.get_param_value("word") == "slow") {
         {
           std::lock_guard lock(mutex_);
@@ -182,6 +186,23 @@ TEST_F(WindowQueryTest, TheKeyboardReachesEveryRow) {
     QTest::keySequence(window_.get(), keys);
     EXPECT_TRUE(C().keywordBox->hasFocus()) << keys.toString().toStdString();
   }
+}
+
+// A failed query leaves nothing of the one before in the panes.
+TEST_F(WindowQueryTest, AFailedQueryShowsThePanesAsAtStart) {
+  PickAnswersSource();
+  C().pageRadios[0]->click();
+  TypeChinese(C().keywordBox, "手机");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  ASSERT_EQ(C().questionPane->toPlainText(), Q("手机 套怎么选"));
+  C().keywordBox->setText("none");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  ASSERT_EQ(Pane(0), Utf8ToAnsi("状态：失败"));
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("问题："));
+  EXPECT_EQ(C().answerPane->toPlainText(), Q("回答："));
+  EXPECT_EQ(window_->Query().SelectedRow(), 0);
 }
 
 // Qt's start-up adopts the environment's number format; the elapsed time keeps its point.
