@@ -34,6 +34,9 @@ class WindowQuery final : public QueryEvents {
   void OnViewOriginalClicked();
   // Returns at once; the running query shows nothing further.
   void Cancel();
+  // The user's stop: with a query running, cancels it (rows already listed
+  // stay), shows "状态：已取消" and gives the button back; true then.
+  bool Stop();
 
   // From the click until the window has shown the query's end (or it was
   // cancelled).
