@@ -76,7 +76,8 @@ TEST_F(WindowThreadsTest, DoubleClicksWhileAQueryFillsTheList) {
   ExpectListed(kManyResults);
 
   doubleClick(2);
-  EXPECT_NE(QuestionPaneText().find(ResultTitleWords(1, 3)), std::string::npos);
+  EXPECT_NE(QuestionPaneText().find(ResultTitleWords(1, 3)), std::string::npos)
+      << QuestionPaneText();
 }
 
 }  // namespace
