@@ -55,14 +55,11 @@ void ResultActions::Copy(bool title, bool address) {
     AbortScope abort([this] { return abandoned_.load(); });
     // Nothing that would open: the stored address is still worth copying.
     const Text resolved = AddressToOpen(result, source).value_or(result.address.value_or(Text()));
-    QMetaObject::invokeMethod(
-        &receiver_,
-        [this, text = titleText.isEmpty() ? ToQString(resolved)
-                                          : titleText + '\n' + ToQString(resolved)] {
-          resolving_ = false;
-          QGuiApplication::clipboard()->setText(text);
-        },
-        Qt::QueuedConnection);
+    replies_.Post([this, text = titleText.isEmpty() ? ToQString(resolved)
+                                                    : titleText + '\n' + ToQString(resolved)] {
+      resolving_ = false;
+      QGuiApplication::clipboard()->setText(text);
+    });
   });
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/controls.h"
+#include "platform/qt/ui_thread_queue.h"
 #include "ui/window_query.h"
 
 namespace quenlit {
@@ -42,7 +43,8 @@ class ResultActions : public QObject {
   QTreeWidget& list_;
   WindowQuery& query_;
   Controls& controls_;
-  QObject receiver_;  // replies are queued to it; they die with it
+  QObject receiver_;       // the menu actions' context
+  UiThreadQueue replies_;  // replies die with it
   bool resolving_ = false;
   std::atomic<bool> abandoned_{false};
   std::thread resolver_;

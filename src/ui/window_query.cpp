@@ -35,12 +35,9 @@ void WindowQuery::Post(Apply apply) {
     return;
   }
   const unsigned generation = generation_.load();
-  QMetaObject::invokeMethod(
-      &receiver_,
-      [this, generation, apply = std::move(apply)] {
-        if (generation == generation_.load()) apply();
-      },
-      Qt::QueuedConnection);
+  posted_.Post([this, generation, apply = std::move(apply)] {
+    if (generation == generation_.load()) apply();
+  });
 }
 
 void WindowQuery::OnQueryClicked() {

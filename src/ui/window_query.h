@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "platform/controls.h"
+#include "platform/qt/ui_thread_queue.h"
 #include "query/query_engine.h"
 #include "query/query_events.h"
 
@@ -62,7 +63,8 @@ class WindowQuery final : public QueryEvents {
 
   Controls& controls_;
   QTreeWidget& list_;
-  QObject receiver_;  // queued calls die with it
+  QObject receiver_;      // marks the interface thread
+  UiThreadQueue posted_;  // queued calls die with it
   std::atomic<unsigned> generation_{0};
   bool running_ = false;
   long selectedRow_ = 0;
