@@ -43,7 +43,9 @@ TEST_F(WindowThreadsTest, ClosingTheWindowEndsAQueryWaitingForAPage) {
 }
 
 TEST_F(WindowThreadsTest, ClosingTheWindowEndsAQueryFillingTheList) {
-  sites_.AnswerResults(kManyResults, 0);
+  // Enough rows that the worker is still extracting and handing them over
+  // when the first ones are listed, even in an optimised build.
+  sites_.AnswerResults(kManyResults * 20, 0);
   StartQuery(1, 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() >= 20; }, 60'000));
   ASSERT_TRUE(window_->Query().Running()) << "the list filled before the window closed";
