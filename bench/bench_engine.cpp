@@ -101,7 +101,7 @@ class Peer {
     }
     std::ofstream(folder_ / "sources.json") << PeerRulesJson(files);
     process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"python3", "-B", QUENLIT_PEER_SCRIPT, folder_.string()});
+        std::vector<std::string>{PythonInterpreter(), "-B", QUENLIT_PEER_SCRIPT, folder_.string()});
   }
   ~Peer() {
     process_.reset();

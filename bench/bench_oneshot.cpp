@@ -8,7 +8,8 @@
 //   - a bare libcurl fetch on one connection that throws the bodies away
 //     (bare_fetch), the floor;
 //   - the peer a user would otherwise write (peer_extract.py --fetch, the
-//     interpreter started directly), which prints the same rows.
+//     interpreter itself started, not a shim in PATH), which prints the same
+//     rows.
 // The three run in turn inside each iteration; the ratios at the end are
 // medians of the per-iteration ratios, over every repetition.
 
@@ -142,8 +143,8 @@ void BM_OneShot(benchmark::State& state) {
   cli.insert(cli.end(), {"--source", source, "--pages", std::to_string(kPages), "keyword"});
   std::vector<std::string> bare = {QUENLIT_BARE_FETCH, ca};
   bare.insert(bare.end(), urls.begin(), urls.end());
-  std::vector<std::string> peer = {"python3",      "-B",  QUENLIT_PEER_SCRIPT, "--fetch", ca,
-                                   setup.Folder(), source};
+  std::vector<std::string> peer = {PythonInterpreter(), "-B",  QUENLIT_PEER_SCRIPT, "--fetch", ca,
+                                   setup.Folder(),      source};
   peer.insert(peer.end(), urls.begin(), urls.end());
 
   constexpr long kRows = kPages * kResultsPerPage;

@@ -1,7 +1,10 @@
 #include "bench/peer_rules.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <string_view>
+
+#include "bench/child_process.h"
 
 #include "query/source_table.h"
 #include "text/encoding.h"
@@ -27,6 +30,17 @@ std::string JsonString(std::string_view utf8) {
 }
 
 }  // namespace
+
+const std::string& PythonInterpreter() {
+  static const std::string path = [] {
+    ChildProcess python({"python3", "-c", "import sys; print(sys.executable)"});
+    const auto line = python.ReadLine();
+    if (python.Wait() != 0 || !line || line->empty())
+      throw std::runtime_error("no python3 in PATH");
+    return *line;
+  }();
+  return path;
+}
 
 bool SendsUtf8(int source) {
   return source == 0 || source == 2 || source == 4;
