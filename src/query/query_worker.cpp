@@ -39,13 +39,17 @@ std::optional<RegexSubject> FetchPages(const SearchRequest& request, const std::
     if (stop.stop_requested()) return std::nullopt;
     const Text address =
         PageAddress(request.row.searchAddress, request.keyword, request.source, page);
-    joined += request.source == 0 ? FetchText(address) : BytesToText(ComFetch(address).body);
+    const Bytes body = request.source == 0 ? InetFetch(address).body : ComFetch(address).body;
+    // A source's pages are alike in size: room for all of them at once
+    // spares a copy of the text at each growth.
+    if (page == 1) joined.reserve(body.size() * static_cast<std::size_t>(request.pages));
+    AppendBytesAsText(joined, body);
   }
   // Once over the whole text: a character split across two pages' bodies
   // would not survive a conversion page by page. The conversion to code page
   // 936 and the one the stages' patterns need are one pass.
   if (SendsUtf8(request.source)) return RegexSubject::FromUtf8(std::move(joined));
-  return RegexSubject(joined);
+  return RegexSubject::FromText(std::move(joined));
 }
 
 void ReportFailure(QueryEvents& events) {

@@ -206,6 +206,10 @@ Text BytesToText(std::string_view bytes) {
   return Text(bytes.substr(0, bytes.find('\0')));
 }
 
+void AppendBytesAsText(Text& text, std::string_view bytes) {
+  text.append(bytes.substr(0, bytes.find('\0')));
+}
+
 Text AsciiLower(std::string_view text) {
   Text result(text);
   for (std::size_t i = 0; i < result.size();) {

@@ -54,6 +54,8 @@ Text Right(std::string_view text, long n);
 
 // A body becomes text by taking its bytes up to the first zero byte.
 Text BytesToText(std::string_view bytes);
+// Appends BytesToText(bytes) to `text`, with no copy in between.
+void AppendBytesAsText(Text& text, std::string_view bytes);
 
 // ASCII-only lower-casing; bytes of two-byte characters stay as they are.
 Text AsciiLower(std::string_view text);

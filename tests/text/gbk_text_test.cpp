@@ -195,6 +195,13 @@ TEST(GbkText, LeftRightAndBytes) {
   EXPECT_EQ(BytesToText(std::string("ab\0cd", 5)), "ab");
   EXPECT_EQ(BytesToText("abc"), "abc");
   EXPECT_EQ(BytesToText(std::string("\0a", 2)), "");
+  // Appended, a body is cut the same way and what came before stays.
+  for (const std::string& body :
+       {std::string("ab\0cd", 5), std::string("abc"), std::string("\0a", 2), std::string()}) {
+    Text joined = "page1|";
+    AppendBytesAsText(joined, body);
+    EXPECT_EQ(joined, "page1|" + BytesToText(body));
+  }
 }
 
 TEST(GbkText, AsciiLowerAndElementAt) {
