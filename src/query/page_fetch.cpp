@@ -125,7 +125,12 @@ RegexSubject JoinPages(const std::vector<FetchedPage>& pages, CharsetFamily fall
   };
   bool allUtf8 = true;
   for (const FetchedPage& page : pages) allUtf8 = allUtf8 && family(page) == CharsetFamily::kUtf8;
+  // One text grown to its whole size at once and moved into the subject: no
+  // copy per page or per growth.
+  std::size_t total = 0;
+  for (const FetchedPage& page : pages) total += page.body.size();
   Text joined;
+  joined.reserve(total);
   if (allUtf8) {
     // The conversion to code page 936 and the one the stages' patterns need
     // are then one pass.
@@ -146,7 +151,7 @@ RegexSubject JoinPages(const std::vector<FetchedPage>& pages, CharsetFamily fall
     joined += PageBytesToAnsi(run, pages[begin].charset, fallback);
     begin = end;
   }
-  return RegexSubject(joined);
+  return RegexSubject::FromText(std::move(joined));
 }
 
 }  // namespace quenlit
