@@ -140,7 +140,9 @@ void MainWindow::FollowFrame() {
   const QMargins margins = FrameMargins();
   if (margins == frameMargins_) return;
   frameMargins_ = margins;
-  if (!resizedByUser_) {
+  // A maximised window loses its borders; the opening size is for the
+  // restored frame, and asking for it now would move where restoring lands.
+  if (!resizedByUser_ && windowState() == Qt::WindowNoState) {
     setMinimumSize(0, 0);  // the hint of the frameless size must not hold the resize up
     resize(QSize(kOpeningWidth, kOpeningHeight).shrunkBy(margins));
   }
@@ -186,8 +188,13 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // Only a resize that comes from the window system is the user's drag.
-  if (event->spontaneous() && event->oldSize().isValid() && event->oldSize() != event->size()) {
+  // Only a resize that comes from the window system in the normal state, and
+  // did not leave another state, is the user's drag.
+  const bool stateChanged =
+      windowState() != Qt::WindowNoState || stateAtLastResize_ != Qt::WindowNoState;
+  stateAtLastResize_ = windowState();
+  if (event->spontaneous() && !stateChanged && event->oldSize().isValid() &&
+      event->oldSize() != event->size()) {
     KeepMinimumSize(event->oldSize());
   }
   FollowFrame();
