@@ -5,12 +5,40 @@
 #include <array>
 
 #include "query/site_hosts.h"
+#include "text/declared_charset.h"
 #include "text/gbk_text.h"
 
 namespace quenlit {
 
+enum class KeywordForm {
+  kAsTyped,      // the code page 936 bytes as typed
+  kUtf8Percent,  // UTF-8, every byte but unreserved ones percent-encoded
+};
+
+// The request routine whose default header set a source's pages are fetched with.
+enum class RequestRoutine { kInet, kCom };
+
+// What sets one source's requests and stages apart besides its patterns.
+struct SourceTraits {
+  KeywordForm keywordForm = KeywordForm::kAsTyped;
+  // The page's encoding when it declares none: kUtf8 or kCp936.
+  CharsetFamily pageEncoding = CharsetFamily::kCp936;
+  RequestRoutine request = RequestRoutine::kCom;
+  // The question pattern's groups are abstract, title and address, so the
+  // answer and address stages add nothing to the rows.
+  bool questionYieldsAll = false;
+  // Its addresses are redirect links, resolved before a page is opened.
+  bool resolvesLinks = false;
+  int pageStep = 10;  // "&pn=" grows by this much per page after the first
+
+  bool operator==(const SourceTraits&) const = default;
+};
+
 struct SourceRow {
   Text name, searchAddress, questionPattern, answerPattern, addressPattern, addressPrefix;
+  SourceTraits traits{};
+
+  bool operator==(const SourceRow&) const = default;
 };
 
 inline constexpr int kSourceCount = 5;
