@@ -29,7 +29,8 @@ namespace {
 constexpr int kPages = 5;
 
 bool SendsUtf8(int source) {
-  return source == 0 || source == 2 || source == 4;
+  return SourceTable()[static_cast<std::size_t>(source)].traits.pageEncoding ==
+         CharsetFamily::kUtf8;
 }
 
 std::string SiteHost(int source) {
@@ -63,7 +64,7 @@ void BM_Engine(benchmark::State& state) {
   std::string joined;
   for (const std::string& page : Pages(source)) joined += BytesToText(page);
   const SourceRow row = SourceTable()[static_cast<std::size_t>(source)];
-  const bool webSearch = source == kWebSearchSource;
+  const bool webSearch = row.traits.questionYieldsAll;
   long results = 0;
   for (auto _ : state) {
     state.PauseTiming();

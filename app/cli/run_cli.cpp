@@ -6,6 +6,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/search_command.h"
+#include "cli/sources_command.h"
 #include "cli/suggest_command.h"
 
 namespace quenlit {
@@ -14,10 +15,17 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr int kWriteFailedStatus = 5;
 
+int Usage(const UsageError& error, std::ostream& err) {
+  err << "quenlit-cli: " << error.message << " (see quenlit-cli --help)\n" << std::flush;
+  return kUsageStatus;
+}
+
 constexpr std::string_view kHelp =
     R"(Usage: quenlit-cli [OPTION]... KEYWORD...
        quenlit-cli [--proxy URL | --no-proxy] --suggest KEYWORD...
        quenlit-cli -h | --help | --version
+       quenlit-cli [--sources FILE] --print-sources
+       quenlit-cli --check-sources [FILE]
 
 Searches one source for KEYWORD and lists the results: index, title, abstract
 and address, one result per line (the site's emphasis in red on a terminal).
@@ -26,7 +34,8 @@ a narrow terminal the other columns give way, or each result takes a block of
 lines.
 
   --source N     the source, by number or name (default 0):
-                 0 百度经验  1 百度知道  2 百度百科  3 百度文库  4 百度一下
+                 0 百度经验  1 百度知道  2 百度百科  3 百度文库  4 百度一下,
+                 then those a sources file adds
   --pages N      how many result pages to fetch: 1, 2, 3 or 5 (default 2)
   --json         one JSON object per result instead of the table
   --resolve      give the address "查看原文" opens (source 4: the redirect
@@ -38,6 +47,11 @@ lines.
   --proxy URL    fetch through this proxy (http://, https:// or socks5://...)
   --no-proxy     fetch directly, whatever http_proxy and the like say
   --suggest      list the keyword suggestions for KEYWORD
+  --sources FILE     read the sources from FILE (with a query too) instead of
+                     $XDG_CONFIG_HOME/quenlit/sources.toml, by default
+                     ~/.config/quenlit/sources.toml
+  --print-sources    write the sources in force as a sources file to stdout
+  --check-sources    read FILE (or the sources file in use), compile every pattern
   -h, --help     show this help
   --version      show the version
 
@@ -51,7 +65,8 @@ null where the result has none.
 
 Exit status: 0 the query ended with "状态：完成" (or the suggestion list would
 be shown), 1 it ended with "状态：失败" (or the list would be hidden), 2 usage
-error, 5 the output could not be written (a full disk, a closed stdout).
+error or a sources file with problems (each on stderr with its place), 5 the
+output could not be written (a full disk, a closed stdout).
 )";
 
 // After the last write: the results that did not reach their reader make
@@ -71,12 +86,10 @@ int CheckedStatus(int status, std::ostream& out, std::ostream& err) {
 
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
            const TerminalInfo& terminal, const SiteHosts& hosts) {
-  const std::variant<CliOptions, UsageError> parsed = ParseCliArgs(args);
-  if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    err << "quenlit-cli: " << error->message << " (see quenlit-cli --help)\n" << std::flush;
-    return kUsageStatus;
-  }
-  const CliOptions& options = std::get<CliOptions>(parsed);
+  std::variant<CliOptions, UsageError> parsed = ParseCliArgs(args);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return Usage(*error, err);
+  CliOptions& options = std::get<CliOptions>(parsed);
+  const auto builtIn = SourceTable(hosts);
   switch (options.command) {
     case CliCommand::kHelp:
       out << kHelp;
@@ -86,10 +99,19 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
       return CheckedStatus(0, out, err);
     case CliCommand::kSuggest:
       return CheckedStatus(RunSuggest(options, out, err, hosts), out, err);
+    case CliCommand::kPrintSources:
+      return CheckedStatus(PrintSources(options.sourcesFile, builtIn, out, err), out, err);
+    case CliCommand::kCheckSources:
+      return CheckedStatus(CheckSources(options.sourcesFile, builtIn, out, err), out, err);
     case CliCommand::kQuery:
       break;
   }
-  return CheckedStatus(RunSearch(options, out, err, terminal, hosts), out, err);
+  const auto table = CliSources(options.sourcesFile, builtIn, err);
+  if (!table) return kSourcesFileStatus;
+  if (const auto error = PickSource(options, *table)) return Usage(*error, err);
+  return CheckedStatus(
+      RunSearch(options, (*table)[static_cast<std::size_t>(options.source)], out, err, terminal),
+      out, err);
 }
 
 }  // namespace quenlit

@@ -16,10 +16,10 @@ Text ResolveRedirect(const Text& address) {
   return TextBetween(InetFetch(address, options).headers, "Location: ", "\r\n");
 }
 
-std::optional<Text> AddressToOpen(const Result& result, int source) {
+std::optional<Text> AddressToOpen(const Result& result, const SourceTraits& traits) {
   if (!result.address || result.address->empty()) return std::nullopt;
   Text address = *result.address;
-  if (source == kWebSearchSource) address = ResolveRedirect(address);
+  if (traits.resolvesLinks) address = ResolveRedirect(address);
   return BrowserAddress(address);
 }
 

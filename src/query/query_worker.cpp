@@ -24,27 +24,24 @@ constexpr std::size_t kBatch = 64;
 
 constexpr std::array<int, 4> kPageCounts = {1, 2, 3, 5};
 
-bool SendsUtf8(int source) {
-  return source == 0 || source == 2 || source == 4;
-}
-
 // The joined pages of the request, made ready for the stages; an empty text
 // for a source or page count that fetches nothing, nothing once stopped.
 std::optional<RegexSubject> FetchPages(const SearchRequest& request, const std::stop_token& stop) {
-  const bool known = request.source >= 0 && request.source < kSourceCount &&
-                     std::ranges::find(kPageCounts, request.pages) != kPageCounts.end();
+  const bool known =
+      request.source >= 0 && std::ranges::find(kPageCounts, request.pages) != kPageCounts.end();
   if (!known) return RegexSubject(Text());
+  const SourceTraits& traits = request.row.traits;
   Text joined;
   for (int page = 1; page <= request.pages; ++page) {
     if (stop.stop_requested()) return std::nullopt;
-    const Text address =
-        PageAddress(request.row.searchAddress, request.keyword, request.source, page);
-    joined += request.source == 0 ? FetchText(address) : BytesToText(ComFetch(address).body);
+    const Text address = PageAddress(request.row.searchAddress, request.keyword, traits, page);
+    joined += traits.request == RequestRoutine::kInet ? FetchText(address)
+                                                      : BytesToText(ComFetch(address).body);
   }
   // Once over the whole text: a character split across two pages' bodies
   // would not survive a conversion page by page. The conversion to code page
   // 936 and the one the stages' patterns need are one pass.
-  if (SendsUtf8(request.source)) return RegexSubject::FromUtf8(std::move(joined));
+  if (traits.pageEncoding == CharsetFamily::kUtf8) return RegexSubject::FromUtf8(std::move(joined));
   return RegexSubject(joined);
 }
 
@@ -83,10 +80,12 @@ Text FetchText(const Text& address) {
   return BytesToText(InetFetch(address).body);
 }
 
-Text PageAddress(std::string_view searchAddress, std::string_view keyword, int source, int page) {
+Text PageAddress(std::string_view searchAddress, std::string_view keyword,
+                 const SourceTraits& traits, int page) {
   Text address(searchAddress);
-  address += source == 0 ? UrlEncode(keyword, true, true) : KeywordInAddress(keyword);
-  if (page > 1) address += "&pn=" + std::to_string((page - 1) * 10);
+  address += traits.keywordForm == KeywordForm::kUtf8Percent ? UrlEncode(keyword, true, true)
+                                                             : KeywordInAddress(keyword);
+  if (page > 1) address += "&pn=" + std::to_string((page - 1) * traits.pageStep);
   return address;
 }
 
@@ -97,7 +96,7 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   // The three stages scan the same text: it is made ready for them once.
   const std::optional<RegexSubject> page = FetchPages(request, stop);
   if (!page || stop.stop_requested()) return;
-  const bool webSearch = request.source == kWebSearchSource;
+  const bool webSearch = request.row.traits.questionYieldsAll;
 
   QuestionStage questions = ExtractQuestions(*page, request.row.questionPattern, webSearch);
   if (!questions.accepted) return End(events);

@@ -1,5 +1,7 @@
 #pragma once
-// The five search sources: one row each, in the order of the source selector.
+// The search sources: one row each, in the order of the source selector, with
+// the traits that set their requests and stages apart. The five built-in rows
+// are below; a sources file may replace, hide or add rows (sources_file.h).
 // Cells are code page 936 text; the host names come from SiteHosts.
 
 #include <array>
@@ -11,7 +13,7 @@
 namespace quenlit {
 
 enum class KeywordForm {
-  kAsTyped,      // the code page 936 bytes as typed
+  kAsTyped,      // code page 936, as typed (KeywordInAddress)
   kUtf8Percent,  // UTF-8, every byte but unreserved ones percent-encoded
 };
 
@@ -42,10 +44,10 @@ struct SourceRow {
 };
 
 inline constexpr int kSourceCount = 5;
-// The general web search: its question pattern yields abstract, title and
-// address at once, and the redirect links it lists are resolved before opening.
-inline constexpr int kWebSearchSource = 4;
 
+// The built-in rows, in the order of the source box. Row 4, the general web
+// search, has a question pattern that yields abstract, title and address at
+// once and redirect links that are resolved before opening.
 std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts = {});
 
 }  // namespace quenlit

@@ -270,6 +270,10 @@ SourcesLoad MergeSources(std::string_view text, std::string_view fileName,
     if (shown[i]) inForce.push_back(std::move(table[i]));
   }
   std::ranges::move(added, std::back_inserter(inForce));
+  if (inForce.empty()) {
+    problems.Add({}, "no source is left enabled");
+    return {builtInRows, std::move(problems.List())};
+  }
   return {std::move(inForce), {}};
 }
 

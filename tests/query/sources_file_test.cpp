@@ -82,6 +82,15 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
       {"character code page 936 lacks", Source("ü€😀"), kBuiltInNames,
        "key \"name\" holds a character that code page 936 (GBK) lacks"},
       {"name given twice", Source("例子") + Source("例子"), kBuiltInNames, "given twice"},
+      {"every source hidden",
+       [] {
+         std::string all;
+         for (const std::string& name : kBuiltInNames) {
+           all += "[[source]]\nname = '" + name + "'\nenabled = false\n";
+         }
+         return all;
+       }(),
+       kBuiltInNames, "sources.toml: no source is left enabled"},
       {"top-level key", "timeout = 3\n", kBuiltInNames, "unknown key \"timeout\""},
       {"source not a table array", "source = 'x'\n", kBuiltInNames, "[[source]] tables"},
   };
