@@ -194,8 +194,8 @@ class SourceReader {
   void CheckPatterns(const SourceRow& row) {
     for (const PatternCheck& check : kPatterns) {
       RegexObject regex;
-      if (!regex.Create(row.*check.cell, std::string_view(), false, check.multiline, true,
-                        check.quoteMarker)) {
+      if (!regex.Create(row.*check.cell, std::string_view(),
+                        {.multiline = check.multiline, .quoteMarker = check.quoteMarker})) {
         FailKey(*table_.get(check.key), check.key, "is a pattern the engine rejects");
       }
     }
