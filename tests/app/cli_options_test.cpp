@@ -95,7 +95,8 @@ TEST(ParseCliArgs, AcceptedForms) {
     EXPECT_EQ(o.sourcesFile, form.file) << form.args[0];
   }
   // Any name of the table in force, added ones included.
-  std::vector<SourceRow> table(SourceTable().begin(), SourceTable().end());
+  const auto builtIn = SourceTable();
+  std::vector<SourceRow> table(builtIn.begin(), builtIn.end());
   table.push_back({Utf8ToAnsi("新源"), "https://e/?q=", "a", "b", "c", "", {}});
   CliOptions added = std::get<CliOptions>(
       ParseCliArgs(std::vector<std::string>{"--sources", "s.toml", "--source", "新源", "x"}));
