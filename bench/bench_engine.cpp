@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/child_process.h"
+#include "bench/peer_rules.h"
 #include "bench/run_benchmarks.h"
 #include "query/extraction.h"
 #include "query/source_table.h"
@@ -27,11 +28,6 @@ namespace quenlit {
 namespace {
 
 constexpr int kPages = 5;
-
-bool SendsUtf8(int source) {
-  return SourceTable()[static_cast<std::size_t>(source)].traits.pageEncoding ==
-         CharsetFamily::kUtf8;
-}
 
 std::string SiteHost(int source) {
   const SiteHosts hosts;
@@ -71,8 +67,9 @@ void BM_Engine(benchmark::State& state) {
     std::string fetched = joined;  // as the worker holds the pages it fetched
     state.ResumeTiming();
 
-    const RegexSubject page =
-        SendsUtf8(source) ? RegexSubject::FromUtf8(std::move(fetched)) : RegexSubject(fetched);
+    const RegexSubject page = row.traits.pageEncoding == CharsetFamily::kUtf8
+                                  ? RegexSubject::FromUtf8(std::move(fetched))
+                                  : RegexSubject(fetched);
     const QuestionStage questions = ExtractQuestions(page, row.questionPattern, webSearch);
     const int rows = static_cast<int>(questions.results.size());
     if (rows > 0) {
@@ -86,23 +83,6 @@ void BM_Engine(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(joined.size()));
   state.counters["results"] = static_cast<double>(results);
 }
-std::string JsonString(std::string_view utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 // The peer script, running for the whole program over the same pages, which
 // it reads from a folder of its own.
 class Peer {
@@ -111,27 +91,18 @@ class Peer {
       : folder_(std::filesystem::temp_directory_path() /
                 ("quenlit-peer-" + std::to_string(getpid()))) {
     std::filesystem::create_directories(folder_);
-    const auto rows = SourceTable();
-    std::string json = "{";
+    std::vector<std::vector<std::string>> files(kSourceCount);
     for (int source = 0; source < kSourceCount; ++source) {
-      std::string files;
       for (int page = 0; page < kPages; ++page) {
         const std::string name =
             "s" + std::to_string(source) + "p" + std::to_string(page) + ".html";
         std::ofstream(folder_ / name, std::ios::binary) << Pages(source)[page];
-        files += (page ? ", " : "") + JsonString(name);
+        files[source].push_back(name);
       }
-      const SourceRow& row = rows[source];
-      json += (source ? ",\n" : "\n") + JsonString(std::to_string(source)) + ": {\"pages\": [" +
-              files + "], \"encoding\": " + JsonString(SendsUtf8(source) ? "utf-8" : "gbk") +
-              ", \"question\": " + JsonString(AnsiToUtf8(row.questionPattern)) +
-              ", \"answer\": " + JsonString(AnsiToUtf8(row.answerPattern)) +
-              ", \"address\": " + JsonString(AnsiToUtf8(row.addressPattern)) +
-              ", \"prefix\": " + JsonString(AnsiToUtf8(row.addressPrefix)) + "}";
     }
-    std::ofstream(folder_ / "sources.json") << json << "\n}\n";
+    std::ofstream(folder_ / "sources.json") << PeerRulesJson(files);
     process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"python3", "-B", QUENLIT_PEER_SCRIPT, folder_.string()});
+        std::vector<std::string>{PythonInterpreter(), "-B", QUENLIT_PEER_SCRIPT, folder_.string()});
   }
   ~Peer() {
     process_.reset();

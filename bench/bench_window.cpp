@@ -1,8 +1,12 @@
 // The window on the offscreen platform, measured in a process of its own (this
-// program started again in its window role): the time from starting the
-// process to the window shown, and the peak resident memory of the process
-// after a five-page query against a loopback HTTPS server that this process
-// runs for it, with the time from the click on "查询" to "状态：完成" shown.
+// program started again in its window role) against a loopback HTTPS server
+// that this process runs for it: the time from starting the process to the
+// window shown; the peak resident memory after a five-page query; the time
+// from the click on "查询" to "状态：完成", cold (the first query of a fresh
+// process) and warm (later queries in the same process); and the longest the
+// interface thread went without turning its event loop, during the queries
+// and while typing a keyword with suggestions on; and a query of five pages of
+// 5,000 results each.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,27 +14,33 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/child_process.h"
+#include "bench/loopback_sites.h"
+#include "bench/run_benchmarks.h"
 #include "robustness/hostile_sites.h"
 #include "support/test_certificates.h"
 #include "text/encoding.h"
 #include "ui/main_window.h"
-#include "web/web_settings.h"
 
 namespace quenlit {
 namespace {
 
 constexpr const char* kChildRole = "--window-role";
 constexpr int kQuerySource = 0;
+constexpr int kWarmClicks = 10;
+constexpr double kFrameMs = 16;
 
 long long MonotonicNanoseconds() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -46,20 +56,42 @@ long PeakResidentBytes() {
   return 0;
 }
 
-// The window role: argv = program, role, "start" or "query", then the CA file
-// and the five sites' hosts. Prints "shown <monotonic ns>", and after a query
-// "peak <bytes> <rows> <click to done ns>".
+// Turns the event loop until `done()` holds, checking every millisecond, with
+// `action` run from the loop first. Returns the nanoseconds from the start of
+// `action` to `done()` first seen; `*worstGap` grows to the longest time
+// between two checks, that is the longest the loop did not turn.
+long long RunUntil(const std::function<void()>& action, const std::function<bool()>& done,
+                   long long* worstGap) {
+  QEventLoop loop;
+  QTimer tick;
+  tick.setTimerType(Qt::PreciseTimer);
+  long long start = 0, last = 0, elapsed = 0;
+  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+    const long long now = MonotonicNanoseconds();
+    if (last) *worstGap = std::max(*worstGap, now - last);
+    last = now;
+    if (start && done()) {
+      elapsed = now - start;
+      loop.quit();
+    }
+  });
+  QTimer::singleShot(0, &loop, [&] {
+    start = last = MonotonicNanoseconds();
+    action();
+  });
+  tick.start(1);
+  loop.exec();
+  return elapsed;
+}
+
+// The window role: argv = program, role, "start", "query" or "clicks", then
+// the CA file and the five sites' hosts. Prints "shown <monotonic ns>"; after
+// one query "peak <bytes> <rows> <click to done ns>"; for "clicks", "click <ns>" for each of
+// 1 + kWarmClicks queries, then "stall <query ns> <typing ns>".
 int WindowRole(int argc, char** argv) {
   if (argc != 9) return 2;
   const std::string mode = argv[2];
-  SetExtraCaFile(argv[3]);
-  SiteHosts hosts;
-  hosts.ExperienceSiteHost = argv[4];
-  hosts.AnswersSiteHost = argv[5];
-  hosts.EncyclopediaSiteHost = argv[6];
-  hosts.LibrarySiteHost = argv[7];
-  hosts.WebSearchHost = argv[8];
-  hosts.SuggestHost = argv[4];
+  const SiteHosts hosts = LoopbackSites(argv[3], argv + 4);
 
   QApplication app(argc, argv);
   MainWindow window(hosts);
@@ -68,7 +100,7 @@ int WindowRole(int argc, char** argv) {
   if (!QTest::qWaitForWindowExposed(&window)) return 3;
   std::printf("shown %lld\n", MonotonicNanoseconds());
   std::fflush(stdout);
-  if (mode != "query") return 0;
+  if (mode == "start") return 0;
 
   const WindowControls& c = window.Widgets();
   c.sourceCombo->setCurrentIndex(kQuerySource);
@@ -80,21 +112,46 @@ int WindowRole(int argc, char** argv) {
     if (label->property("pane").toInt() == 0) statePane = label;
   }
   if (statePane == nullptr) return 4;
-  const QString done = QStringLiteral("状态：完成");
-  long long doneAt = 0;
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (doneAt == 0 && statePane->text() == done) doneAt = MonotonicNanoseconds();
-    if (!window.Query().Running()) loop.quit();
+  // The pane is emptied before each click, so that the previous query's
+  // "状态：完成" is not taken for this one's.
+  const auto click = [&] {
+    statePane->clear();
+    c.queryButton->click();
+  };
+  const auto finished = [&] {
+    return statePane->text() == QStringLiteral("状态：完成") && !window.Query().Running();
+  };
+  long long queryGap = 0;
+  const int clicks = mode == "clicks" ? 1 + kWarmClicks : 1;
+  for (int i = 0; i < clicks; ++i) {
+    const long long ns = RunUntil(click, finished, &queryGap);
+    if (mode == "clicks") std::printf("click %lld\n", ns);
+    if (mode == "query") {
+      std::printf("peak %ld %d %lld\n", PeakResidentBytes(), c.resultList->topLevelItemCount(), ns);
+    }
+  }
+  if (mode == "query") return 0;
+
+  // A keyword typed a key at a time, a little faster than the suggestions'
+  // delay, then time for the last request to end. The keys come from a timer
+  // of their own: the handlers they run may turn the loop themselves.
+  long long typingGap = 0;
+  const QString keyword = QStringLiteral("keyword suggestions");
+  int typed = 0;
+  long long typedAt = 0;
+  QTimer typist;
+  QObject::connect(&typist, &QTimer::timeout, [&] {
+    if (typed == keyword.size()) return typist.stop();
+    QTest::keyClick(c.keywordBox, keyword[typed++].toLatin1());
+    typedAt = MonotonicNanoseconds();
   });
-  const long long clicked = MonotonicNanoseconds();
-  c.queryButton->click();
-  poll.start(1);
-  loop.exec();
-  if (doneAt == 0 && statePane->text() == done) doneAt = MonotonicNanoseconds();
-  std::printf("peak %ld %d %lld\n", PeakResidentBytes(), c.resultList->topLevelItemCount(),
-              doneAt > 0 ? doneAt - clicked : -1LL);
+  c.keywordBox->clear();
+  c.keywordBox->setFocus();
+  RunUntil(
+      [&] { typist.start(80); },
+      [&] { return typed == keyword.size() && MonotonicNanoseconds() - typedAt >= 2'000'000'000; },
+      &typingGap);
+  std::printf("stall %lld %lld\n", queryGap, typingGap);
   return 0;
 }
 
@@ -191,6 +248,64 @@ BENCHMARK(BM_PeakAfterQuery)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+// Every process's figures, over all repetitions, in milliseconds.
+struct ClickSamples {
+  std::vector<double> cold, warm;
+  double queryStall = 0, typingStall = 0;
+} gClicks;
+
+// Each iteration a fresh process: its first query is the cold figure, the
+// median of its later ones the iteration's (warm) time.
+void BM_ClickToDone(benchmark::State& state) {
+  const std::vector<std::string> args = WindowRoleArguments("clicks");
+  for (auto _ : state) {
+    ChildProcess child(args, kOffscreen);
+    std::vector<double> clicks;
+    double queryStall = -1, typingStall = -1;
+    child.ReadLine();  // shown
+    while (const auto line = child.ReadLine()) {
+      long long a = 0, b = 0;
+      if (std::sscanf(line->c_str(), "click %lld", &a) == 1) clicks.push_back(a * 1e-6);
+      if (std::sscanf(line->c_str(), "stall %lld %lld", &a, &b) == 2) {
+        queryStall = a * 1e-6;
+        typingStall = b * 1e-6;
+      }
+    }
+    if (clicks.size() != 1 + kWarmClicks || typingStall < 0 || child.Wait() != 0) {
+      state.SkipWithError("the queries in the window did not end");
+      break;
+    }
+    gClicks.cold.push_back(clicks.front());
+    const std::vector<double> warm(clicks.begin() + 1, clicks.end());
+    gClicks.warm.insert(gClicks.warm.end(), warm.begin(), warm.end());
+    gClicks.queryStall = std::max(gClicks.queryStall, queryStall);
+    gClicks.typingStall = std::max(gClicks.typingStall, typingStall);
+    state.SetIterationTime(Median(warm) * 1e-3);
+  }
+  state.counters["cold_ms"] = Median(gClicks.cold);
+  state.counters["stall_query_ms"] = gClicks.queryStall;
+  state.counters["stall_typing_ms"] = gClicks.typingStall;
+}
+BENCHMARK(BM_ClickToDone)
+    ->Name("window/click_to_done_warm")
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+void PrintSummary(const RunTable&) {
+  if (gClicks.warm.empty()) return;
+  const double warm = Median(gClicks.warm);
+  std::printf(
+      "\nWindow, five pages of source %d over loopback HTTPS, click to \"状态：完成\":\n"
+      "  warm %.1f ms (median of %zu queries after a process's first; target <= 150 ms: %s)\n"
+      "  cold %.1f ms (median of %zu first queries of a fresh process)\n"
+      "  longest the interface thread did not turn its loop: %.1f ms during queries, %.1f ms "
+      "while typing with suggestions (target <= %.0f ms: %s)\n",
+      kQuerySource, warm, gClicks.warm.size(), warm <= 150 ? "met" : "NOT met",
+      Median(gClicks.cold), gClicks.cold.size(), gClicks.queryStall, gClicks.typingStall, kFrameMs,
+      std::max(gClicks.queryStall, gClicks.typingStall) <= kFrameMs ? "met" : "NOT met");
+}
+
 }  // namespace
 }  // namespace quenlit
 
@@ -198,9 +313,5 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == quenlit::kChildRole) {
     return quenlit::WindowRole(argc, argv);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return quenlit::RunBenchmarks(argc, argv, quenlit::PrintSummary);
 }

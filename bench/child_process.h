@@ -1,7 +1,7 @@
 #pragma once
-// A program the benchmarks start and talk to by lines: the peer script, or the
-// benchmark itself in its window role. The child's stdin and stdout are pipes;
-// its stderr is ours.
+// A program the benchmarks start and talk to by lines: the peer script, the
+// command line, or the benchmark itself in its window role. The child's stdin
+// and stdout are pipes; its stderr is ours unless discarded.
 
 #include <sys/types.h>
 
@@ -13,10 +13,13 @@ namespace quenlit {
 
 class ChildProcess {
  public:
-  // Starts `argv` (argv[0] looked up in PATH) with `environment` ("NAME=value")
-  // added to ours. Throws std::runtime_error when it cannot start.
+  enum class Stderr { kOurs, kDiscarded };
+
+  // Starts `argv` (argv[0] looked up in PATH, no shell) with `environment`
+  // ("NAME=value") added to ours. Throws std::runtime_error when it cannot start.
   explicit ChildProcess(const std::vector<std::string>& argv,
-                        const std::vector<std::string>& environment = {});
+                        const std::vector<std::string>& environment = {},
+                        Stderr stderrTo = Stderr::kOurs);
   // Closes its stdin and waits for it to end.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;

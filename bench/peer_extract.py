@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The extraction a user would otherwise script: the same five result pages and
+"""The query a user would otherwise script: the same five result pages and
 the same three patterns per source, with Python's re, the same clean-up of the
 captured texts, and the HTML of the web search's texts turned into plain text.
 
@@ -9,14 +9,23 @@ DIR holds sources.json ({"<source>": {"pages": [file, ...], "encoding": ...,
 files. On stdin, one source number a line; for each, the script extracts that
 source's results once and answers one line: the seconds the extraction took
 (decoding included, reading the files not) and the number of results.
+
+Usage: peer_extract.py --fetch CA_FILE DIR SOURCE URL...
+The whole job in one run: fetches the URLs over one HTTPS connection trusting
+CA_FILE, extracts SOURCE's results with the rules of DIR/sources.json (its
+"pages" unused) and prints one line per result: title, abstract and address,
+tab-separated. Exits with 1 when a fetch fails or nothing was found.
 """
 
 import html
+import http.client
 import json
 import os
 import re
+import ssl
 import sys
 import time
+import urllib.parse
 
 LIST_MARKS = [("<em>", "["), ("</em>", "]"), ("&#47;", "/"), ("&ldquo;", "\u201c"),
               ("&rdquo;", "\u201d")]
@@ -42,6 +51,8 @@ def html_text(fragment):
 
 
 def extract(source, rules, pages):
+    """The results as [list title, detail title, list abstract, detail
+    abstract, address] lists."""
     text = b"".join(pages).decode(rules["encoding"], errors="replace")
     flags = re.I | re.M
     rows = []
@@ -56,7 +67,7 @@ def extract(source, rules, pages):
         if rows and answers:
             rows[0][2] = replaced(replaced(answers[0], ANSWER_MARKS), SPACES)
         re.findall(rules["address"], text, re.I)
-        return len(rows)
+        return rows
     for title in re.findall(rules["question"], text, flags):
         rows.append([replaced(replaced(title, LIST_MARKS), SPACES),
                      replaced(replaced(title, DETAIL_MARKS), SPACES)])
@@ -65,11 +76,44 @@ def extract(source, rules, pages):
                for a in re.findall(rules["answer"], text, flags)]
     addresses = [a if "http" in a else rules["prefix"] + a
                  for a in re.findall(rules["address"], text, re.I)]
+    if not addresses:
+        return []
     answers += [["", ""]] * (len(rows) - len(answers))
-    return len(rows) if addresses else 0
+    addresses += [""] * (len(rows) - len(addresses))
+    return [row + answer + [address] for row, answer, address in zip(rows, answers, addresses)]
+
+
+def fetch(ca_file, urls):
+    """The bodies of `urls`, all on one host, over one kept-alive connection."""
+    first = urllib.parse.urlsplit(urls[0])
+    context = ssl.create_default_context(cafile=ca_file)
+    connection = http.client.HTTPSConnection(first.hostname, first.port, context=context)
+    bodies = []
+    for url in urls:
+        parts = urllib.parse.urlsplit(url)
+        connection.request("GET", parts.path + ("?" + parts.query if parts.query else ""))
+        response = connection.getresponse()
+        body = response.read()
+        if response.status != 200:
+            sys.exit(1)
+        bodies.append(body)
+    connection.close()
+    return bodies
+
+
+def fetch_and_extract(ca_file, folder, source, urls):
+    with open(os.path.join(folder, "sources.json"), encoding="utf-8") as f:
+        rules = json.load(f)[str(source)]
+    rows = extract(source, rules, fetch(ca_file, urls))
+    out = sys.stdout
+    for row in rows:
+        out.write(f"{row[0]}\t{row[2]}\t{row[4]}\n")
+    return 0 if rows else 1
 
 
 def main():
+    if sys.argv[1] == "--fetch":
+        sys.exit(fetch_and_extract(sys.argv[2], sys.argv[3], int(sys.argv[4]), sys.argv[5:]))
     folder = sys.argv[1]
     with open(os.path.join(folder, "sources.json"), encoding="utf-8") as f:
         sources = json.load(f)
@@ -82,7 +126,7 @@ def main():
     for line in sys.stdin:
         source = int(line)
         start = time.perf_counter()
-        results = extract(source, sources[str(source)], pages[source])
+        results = len(extract(source, sources[str(source)], pages[source]))
         seconds = time.perf_counter() - start
         print(f"{seconds:.9f} {results}", flush=True)
 

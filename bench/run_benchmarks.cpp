@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
+
 namespace quenlit {
 namespace {
 
@@ -30,6 +32,13 @@ const RunFigures* FindRun(const RunTable& runs, const std::string& name) {
     if (const auto run = runs.find(key); run != runs.end()) return &run->second;
   }
   return nullptr;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 int RunBenchmarks(int argc, char** argv, const std::function<void(const RunTable&)>& summary) {

@@ -1,10 +1,11 @@
 #pragma once
 // The main of a benchmark program that prints a summary of its own after the
-// console's report of the runs.
+// console's report of the runs, and the figures' arithmetic.
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace quenlit {
 
@@ -18,6 +19,9 @@ using RunTable = std::map<std::string, RunFigures>;
 // The figures of benchmark `name`: the median of its repetitions when it was
 // repeated; nullptr when it did not run.
 const RunFigures* FindRun(const RunTable& runs, const std::string& name);
+
+// The median of `values`; 0 for none.
+double Median(std::vector<double> values);
 
 // Runs the benchmarks the command line selects with the console's report,
 // then `summary` (when given) over every run's figures. Returns the exit status.

@@ -2,22 +2,25 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <variant>
 
 #include "cli/cli_options.h"
 #include "cli/search_command.h"
 #include "cli/sources_command.h"
 #include "cli/suggest_command.h"
+#include "query/query_outcome.h"
+#include "web/web_settings.h"
 
 namespace quenlit {
 namespace {
 
-constexpr int kUsageStatus = 2;
 constexpr int kWriteFailedStatus = 5;
 
 int Usage(const UsageError& error, std::ostream& err) {
   err << "quenlit-cli: " << error.message << " (see quenlit-cli --help)\n" << std::flush;
-  return kUsageStatus;
+  return kExitUsage;
 }
 
 constexpr std::string_view kHelp =
@@ -63,10 +66,13 @@ JSON fields: "row", "title" and "abstract" (the list's cells, emphasis in
 the site's emphasis, "#0" ends it), "address", and with --resolve "open";
 null where the result has none.
 
-Exit status: 0 the query ended with "状态：完成" (or the suggestion list would
-be shown), 1 it ended with "状态：失败" (or the list would be hidden), 2 usage
-error or a sources file with problems (each on stderr with its place), 5 the
-output could not be written (a full disk, a closed stdout).
+Exit status (the last line on stderr says why a query failed):
+  0  the query ended with "状态：完成" (or the suggestion list would be shown)
+  1  pages arrived but nothing was found (or the list would be hidden)
+  2  usage error, or a sources file with problems (each on stderr with its place)
+  3  no page could be fetched (unreachable host, time-out, error status)
+  4  the site answered with a verification page instead of results
+  5  the output could not be written (a full disk, a closed stdout)
 )";
 
 // After the last write: the results that did not reach their reader make
@@ -82,6 +88,21 @@ int CheckedStatus(int status, std::ostream& out, std::ostream& err) {
   return kWriteFailedStatus;
 }
 
+// The proxy choice of one run, undone at its end: a process may run the
+// command again (the tests do) with another choice.
+class ProxyChoice {
+ public:
+  explicit ProxyChoice(const std::optional<std::string>& proxy) : previous_(ProxyOverride()) {
+    if (proxy) SetProxyOverride(*proxy);
+  }
+  ~ProxyChoice() { SetProxyOverride(previous_); }
+  ProxyChoice(const ProxyChoice&) = delete;
+  ProxyChoice& operator=(const ProxyChoice&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
 }  // namespace
 
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
@@ -89,6 +110,7 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
   std::variant<CliOptions, UsageError> parsed = ParseCliArgs(args);
   if (const auto* error = std::get_if<UsageError>(&parsed)) return Usage(*error, err);
   CliOptions& options = std::get<CliOptions>(parsed);
+  const ProxyChoice proxy(options.proxy);
   const auto builtIn = SourceTable(hosts);
   switch (options.command) {
     case CliCommand::kHelp:
@@ -109,9 +131,9 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
   const auto table = CliSources(options.sourcesFile, builtIn, err);
   if (!table) return kSourcesFileStatus;
   if (const auto error = PickSource(options, *table)) return Usage(*error, err);
-  return CheckedStatus(
-      RunSearch(options, (*table)[static_cast<std::size_t>(options.source)], out, err, terminal),
-      out, err);
+  return CheckedStatus(RunSearch(options, (*table)[static_cast<std::size_t>(options.source)], out,
+                                 err, terminal, hosts),
+                       out, err);
 }
 
 }  // namespace quenlit

@@ -31,17 +31,19 @@ class StatusEvents final : public QueryEvents {
   void RowsCleared() override {}
   void RowsAdded(const std::vector<RowCells>&) override {}
   void CellsChanged(const std::vector<CellUpdate>&) override {}
-  void Finished(const QueryEnd&) override {}
+  void Finished(const QueryEnd& end) override { outcome_ = end.outcome; }
 
   // Read once the query's thread has ended.
   const Text& StateText() const { return quenlit::StateText(state_); }
   bool Done() const { return state_ == QueryState::kDone; }
   const Text& ProgressText() const { return progressText_; }
+  const QueryOutcome& Outcome() const { return outcome_; }
 
  private:
   ProgressReport& progress_;
   QueryState state_ = QueryState::kBusy;
   Text progressText_;
+  QueryOutcome outcome_;
 };
 
 void WriteJsonLines(const std::vector<Result>& results, bool resolve, const SourceTraits& traits,
@@ -73,7 +75,7 @@ void WriteResultTable(const std::vector<Result>& results, bool resolve, const So
 }  // namespace
 
 int RunSearch(const CliOptions& options, const SourceRow& row, std::ostream& out, std::ostream& err,
-              const TerminalInfo& terminal) {
+              const TerminalInfo& terminal, const SiteHosts& hosts) {
   ProgressReport progress(err, options.verbose || terminal.stderrIsTerminal,
                           terminal.stderrIsTerminal, terminal.stderrColumns);
   StatusEvents status(progress);
@@ -85,6 +87,7 @@ int RunSearch(const CliOptions& options, const SourceRow& row, std::ostream& out
     request.row = row;
     request.pages = options.pages;
     request.keyword = options.keyword;
+    request.verificationHosts = hosts.VerificationHosts;
     engine.Start(std::move(request));
     engine.Wait();
     results = engine.Results();
@@ -98,9 +101,13 @@ int RunSearch(const CliOptions& options, const SourceRow& row, std::ostream& out
                      WantsColour(options.colour, terminal), out);
   }
   err << PrintableText(AnsiToUtf8(status.StateText())) << '\n'
-      << PrintableText(AnsiToUtf8(status.ProgressText())) << '\n'
-      << std::flush;
-  return status.Done() ? 0 : 1;
+      << PrintableText(AnsiToUtf8(status.ProgressText())) << '\n';
+  // Missing pages, then the reason a failed query gives, last.
+  for (const Text& note : status.Outcome().notes) err << PrintableText(AnsiToUtf8(note)) << '\n';
+  err << std::flush;
+  if (status.Done()) return kExitDone;
+  const int code = status.Outcome().exitCode;
+  return code == kExitDone ? kExitNothingFound : code;
 }
 
 }  // namespace quenlit

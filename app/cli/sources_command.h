@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "query/query_outcome.h"
 #include "query/source_table.h"
 
 namespace quenlit {
 
-inline constexpr int kSourcesFileStatus = 2;
+inline constexpr int kSourcesFileStatus = kExitUsage;
 
 // `builtIn` merged with `file`, or with the default sources file when there is
 // one; nullopt after reporting the file's problems.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_icon.h"
+#include "platform/qt/chinese_translations.h"
 #include "quenlit/display_check.h"
 #include "ui/main_window.h"
 
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
     return EXIT_FAILURE;
   }
   const std::unique_ptr<QApplication> application = StartApplication(argc, argv);
+  if (!quenlit::LoadChineseTranslations(*application)) {
+    std::fprintf(stderr,
+                 "quenlit: Qt's Chinese translations are missing (qt6-translations-l10n)\n");
+  }
   QApplication::setApplicationName(QStringLiteral("Quenlit"));
   QApplication::setDesktopFileName(QStringLiteral("org.quenlit.quenlit"));
   QApplication::setWindowIcon(quenlit::AppIcon());

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "query/query_outcome.h"
 #include "query/result.h"
 #include "text/gbk_text.h"
 
@@ -37,6 +38,8 @@ struct QueryEnd {
   bool completed = false;       // "状态：完成" (else "状态：失败")
   std::uint32_t elapsedMs = 0;  // click to end, when completed
   std::optional<Result> first;  // row 0, shown in the detail panes when completed
+  // Why pages were missing or the query failed, and the command line's exit code.
+  QueryOutcome outcome;
 };
 
 class QueryEvents {

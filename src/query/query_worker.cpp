@@ -8,10 +8,10 @@
 #include "platform/tick_count.h"
 #include "query/extraction.h"
 #include "query/keyword_in_address.h"
+#include "query/page_fetch.h"
 #include "query/system_texts.h"
 #include "text/encoding.h"
 #include "text/regex_subject.h"
-#include "web/com_fetch.h"
 #include "web/inet_fetch.h"
 
 namespace quenlit {
@@ -24,25 +24,26 @@ constexpr std::size_t kBatch = 64;
 
 constexpr std::array<int, 4> kPageCounts = {1, 2, 3, 5};
 
-// The joined pages of the request, made ready for the stages; an empty text
-// for a source or page count that fetches nothing, nothing once stopped.
-std::optional<RegexSubject> FetchPages(const SearchRequest& request, const std::stop_token& stop) {
-  const bool known =
-      request.source >= 0 && std::ranges::find(kPageCounts, request.pages) != kPageCounts.end();
-  if (!known) return RegexSubject(Text());
-  const SourceTraits& traits = request.row.traits;
-  Text joined;
-  for (int page = 1; page <= request.pages; ++page) {
-    if (stop.stop_requested()) return std::nullopt;
-    const Text address = PageAddress(request.row.searchAddress, request.keyword, traits, page);
-    joined += traits.request == RequestRoutine::kInet ? FetchText(address)
-                                                      : BytesToText(ComFetch(address).body);
-  }
-  // Once over the whole text: a character split across two pages' bodies
-  // would not survive a conversion page by page. The conversion to code page
-  // 936 and the one the stages' patterns need are one pass.
-  if (traits.pageEncoding == CharsetFamily::kUtf8) return RegexSubject::FromUtf8(std::move(joined));
-  return RegexSubject(joined);
+bool Known(const SearchRequest& request) {
+  return request.source >= 0 && std::ranges::find(kPageCounts, request.pages) != kPageCounts.end();
+}
+
+// The query's pages: what each verdict says, and their text made ready for
+// the stages.
+struct Pages {
+  std::vector<PageVerdict> verdicts;
+  RegexSubject subject;
+};
+
+// An empty text for a source or page count that fetches nothing, nothing once stopped.
+std::optional<Pages> FetchPages(const SearchRequest& request, const std::stop_token& stop) {
+  if (!Known(request)) return Pages{{}, RegexSubject(Text())};
+  std::optional<std::vector<FetchedPage>> fetched = FetchResultPages(request, stop);
+  if (!fetched) return std::nullopt;
+  Pages pages;
+  for (const FetchedPage& page : *fetched) pages.verdicts.push_back(page.verdict);
+  pages.subject = JoinPages(*fetched, request.row.traits.pageEncoding);
+  return pages;
 }
 
 void ReportFailure(QueryEvents& events) {
@@ -50,9 +51,13 @@ void ReportFailure(QueryEvents& events) {
   events.State(QueryState::kFailed);
 }
 
-void End(QueryEvents& events) {
-  ReportFailure(events);
-  events.Finished({});
+// The question stage found nothing: pane 1 says why, told from the pages.
+void End(QueryEvents& events, QueryOutcome outcome) {
+  events.Progress(outcome.paneText);
+  events.State(QueryState::kFailed);
+  QueryEnd end;
+  end.outcome = std::move(outcome);
+  events.Finished(end);
 }
 
 // Each batch of rows (or cells) through `emit`, then the progress texts of
@@ -94,15 +99,19 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   const std::uint32_t startTick = TickCount();
   events.Progress(Texts().fetchingPages);
   // The three stages scan the same text: it is made ready for them once.
-  const std::optional<RegexSubject> page = FetchPages(request, stop);
-  if (!page || stop.stop_requested()) return;
+  std::optional<Pages> pages = FetchPages(request, stop);
+  if (!pages || stop.stop_requested()) return;
+  const RegexSubject* page = &pages->subject;
   const bool webSearch = request.row.traits.questionYieldsAll;
+  const auto outcome = [&](bool rowsFound) {
+    return DescribeOutcome(pages->verdicts, Known(request) ? request.pages : 0, rowsFound);
+  };
 
   QuestionStage questions = ExtractQuestions(*page, request.row.questionPattern, webSearch);
-  if (!questions.accepted) return End(events);
+  if (!questions.accepted) return End(events, outcome(false));
   events.RowsCleared();
   events.Progress(Texts().questionsStart);
-  if (questions.results.empty()) return End(events);
+  if (questions.results.empty()) return End(events, outcome(false));
   const bool cut = questions.matches > static_cast<int>(questions.results.size());
   std::vector<Result> results = std::move(questions.results);
   store.Publish(results);
@@ -139,9 +148,16 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
 
   const AddressStage addresses =
       MatchAddresses(*page, request.row.addressPattern, request.row.addressPrefix, webSearch);
-  if (!addresses.accepted) return End(events);
+  const auto addressFailure = [&] {
+    ReportFailure(events);
+    QueryEnd end;
+    end.outcome = outcome(true);
+    events.Finished(end);
+  };
+  if (!addresses.accepted) return addressFailure();
   events.Progress(Texts().addressesStart);
-  if (addresses.matches == 0) return End(events);
+  // The web search's rows stand without addresses: "查看原文" has nothing to open.
+  if (addresses.matches == 0 && !webSearch) return addressFailure();
   for (std::size_t r = 0; r < results.size() && r < addresses.addresses.size(); ++r) {
     results[r].address = addresses.addresses[r];
   }
@@ -152,7 +168,7 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   events.Progress(ElapsedText(startTick, startTick + elapsed) +
                   (cut ? Texts().resultsCut : Text()));
   events.State(QueryState::kDone);
-  events.Finished({true, elapsed, results.front()});
+  events.Finished({true, elapsed, results.front(), outcome(true)});
 }
 
 }  // namespace quenlit

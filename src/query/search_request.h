@@ -2,6 +2,10 @@
 // What one query searches, taken when it starts: later changes to the source
 // or the keyword affect only the next query.
 
+#include <string>
+#include <vector>
+
+#include "query/page_verdict.h"
 #include "query/source_table.h"
 #include "text/gbk_text.h"
 
@@ -12,6 +16,8 @@ struct SearchRequest {
   SourceRow row;   // its search address, patterns, address prefix and traits
   int pages = 2;   // 1, 2, 3 or 5; any other fetches nothing
   Text keyword;    // as typed, code page 936; empty starts no query
+  // Hosts ("host" or "host:port") whose pages are verification pages.
+  std::vector<std::string> verificationHosts{kVerificationHosts.begin(), kVerificationHosts.end()};
 };
 
 }  // namespace quenlit

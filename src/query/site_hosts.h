@@ -5,6 +5,7 @@
 // argument.
 
 #include <string>
+#include <vector>
 
 namespace quenlit {
 
@@ -16,6 +17,8 @@ struct SiteHosts {
   std::string WebSearchHost = "www.baidu.com";
   std::string SuggestHost = "sp0.baidu.com";
   std::string SuggestPathSegment = "5a1Fazu8AA54nxGko9WTAnF6hhy";
+  // Hosts ("host" or "host:port") that serve only verification pages.
+  std::vector<std::string> VerificationHosts = {"wappass.baidu.com", "seccaptcha.baidu.com"};
 };
 
 }  // namespace quenlit

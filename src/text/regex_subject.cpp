@@ -2,11 +2,13 @@
 
 namespace quenlit {
 
-RegexSubject::RegexSubject(std::string_view text) {
+RegexSubject::RegexSubject(std::string_view text) : RegexSubject(FromText(Text(text))) {}
+
+RegexSubject RegexSubject::FromText(Text text) {
   auto prepared = std::make_shared<Prepared>();
-  prepared->text = Text(text);
+  prepared->text = std::move(text);
   prepared->ok = prepared->map.Build(prepared->text, prepared->utf8);
-  prepared_ = std::move(prepared);
+  return RegexSubject(std::move(prepared));
 }
 
 RegexSubject RegexSubject::FromUtf8(std::string utf8) {

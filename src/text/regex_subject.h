@@ -25,6 +25,10 @@ class RegexSubject {
   // Copies and converts `text` (code page 936).
   explicit RegexSubject(std::string_view text = {});
 
+  // The same, keeping `text` itself as the subject's text (move a text in
+  // that is no longer needed).
+  static RegexSubject FromText(Text text);
+
   // The subject of Utf8ToAnsi(`utf8`), made in one pass over `utf8`, which
   // the subject keeps as its UTF-8 copy when it can (move a text in that is
   // no longer needed).

@@ -1,7 +1,6 @@
 #include "text/utf8_offset_map.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "text/char_codec.h"
@@ -34,23 +33,20 @@ bool Utf8OffsetMap::Build(std::string_view original, std::string& utf8) {
 bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::string& utf8) {
   if (source.size() > kMaxSize) return false;
   Reset();
-  // Code page 936 never takes more bytes than UTF-8 did.
-  original.resize(source.size());
-  std::size_t textAt = 0;
+  // Both texts are appended to, never sized first: filling fresh memory with
+  // zeros only to overwrite it costs as much as the conversion. Code page 936
+  // takes no more bytes than UTF-8 did (but for a lone byte's U+FFFD).
+  original.clear();
+  original.reserve(source.size());
   // The copy is the source itself for as long as every character comes back
   // from the code page as it came in (on most pages, to the end); from the
-  // first one that does not, it is written out: as many bytes as the source,
-  // but for a character that decodes to a longer one (room is made then).
+  // first one that does not, it is written out.
   bool copyIsSource = true;
-  std::size_t copyAt = 0;
-  const auto makeRoom = [&](std::size_t bytes) {
-    if (copyAt + bytes > utf8.size()) utf8.resize(utf8.size() + utf8.size() / 2 + bytes);
-  };
   const auto diverge = [&](std::size_t at) {
     copyIsSource = false;
-    utf8.assign(source, 0, at);
-    utf8.resize(source.size() + 4);
-    copyAt = at;
+    utf8.clear();
+    utf8.reserve(source.size() + 4);
+    utf8.append(source, 0, at);
   };
   const Cp936Table& table = Cp936Table::Get();
   const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
@@ -58,24 +54,18 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
   // for a character it lacks) is reported as one run, as Build would see it.
   std::size_t runStart = 0;
   const auto endRun = [&] {
-    if (textAt > runStart) AsciiRun(runStart, textAt - runStart);
+    if (original.size() > runStart) AsciiRun(runStart, original.size() - runStart);
   };
   for (std::size_t i = 0; i < source.size();) {
     const std::size_t run = AsciiRunLength(source.data() + i, source.size() - i);
-    std::memcpy(original.data() + textAt, source.data() + i, run);
-    if (!copyIsSource) {
-      makeRoom(run);
-      std::memcpy(utf8.data() + copyAt, source.data() + i, run);
-    }
-    textAt += run;
-    copyAt += run;
+    original.append(source, i, run);
+    if (!copyIsSource) utf8.append(source, i, run);
     i += run;
     while (i < source.size() && bytes[i] >= 0x80) {
       const std::size_t start = i;
       char32_t cp;
       i += DecodeUtf8(bytes + i, source.size() - i, cp);
-      if (textAt + 2 > original.size()) original.resize(textAt + 2);  // U+FFFD for a lone byte
-      char* encoded = original.data() + textAt;
+      char encoded[2];
       const std::size_t length = EncodeCp936(table, cp, encoded);
       if (length == 0) {  // nothing in either text
         if (copyIsSource) diverge(start);
@@ -83,9 +73,8 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
       }
       if (static_cast<unsigned char>(encoded[0]) < 0x80) {
         if (copyIsSource) diverge(start);
-        makeRoom(1);
-        utf8[copyAt++] = encoded[0];
-        ++textAt;
+        original.push_back(encoded[0]);
+        utf8.push_back(encoded[0]);
         continue;
       }
       endRun();
@@ -94,31 +83,23 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
       // (A character that the code page has is in the BMP.)
       std::size_t utf8Length = i - start;
       if (cp != kReplacementChar && table.RoundTrips(static_cast<char16_t>(cp))) {
-        if (!copyIsSource) {
-          makeRoom(utf8Length);
-          std::memcpy(utf8.data() + copyAt, source.data() + start, utf8Length);
-        }
+        if (!copyIsSource) utf8.append(source, start, utf8Length);
       } else {
         char16_t unit;
         DecodeCp936(table, reinterpret_cast<const unsigned char*>(encoded), length, unit);
         if (copyIsSource) diverge(start);
-        makeRoom(4);
-        utf8Length = EncodeUtf8(unit, utf8.data() + copyAt);
+        char decoded[4];
+        utf8Length = EncodeUtf8(unit, decoded);
+        utf8.append(decoded, utf8Length);
       }
-      Char(textAt, length, utf8Length);
-      textAt += length;
-      copyAt += utf8Length;
-      runStart = textAt;
+      Char(original.size(), length, utf8Length);
+      original.append(encoded, length);
+      runStart = original.size();
     }
   }
   endRun();
-  original.resize(textAt);
-  if (copyIsSource) {
-    utf8 = std::move(source);
-  } else {
-    utf8.resize(copyAt);
-  }
-  Add(textAt);
+  if (copyIsSource) utf8 = std::move(source);
+  Add(original.size());
   return true;
 }
 

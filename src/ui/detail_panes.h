@@ -18,4 +18,7 @@ void ShowRichText(const Text& text, Controls& controls, std::string_view richTex
 // alone.
 void ShowResult(const Result* result, Controls& controls);
 
+// "问题：" and "回答：" in the panes, as the window opens.
+void ClearDetailPanes(Controls& controls);
+
 }  // namespace quenlit

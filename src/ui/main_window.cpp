@@ -48,6 +48,8 @@ MainWindow::MainWindow(SiteHosts hosts, std::optional<SourcesLoad> sources)
   controls_ = std::make_unique<QtControls>(*this);
   query_ = std::make_unique<WindowQuery>(*controls_, *widgets_.resultList, sources_.table);
   suggestions_ = std::make_unique<SuggestionBox>(*controls_, hosts_);
+  rowActions_ = std::make_unique<ResultActions>(*widgets_.resultList, *query_, *controls_,
+                                                [this] { query_->OnViewOriginalClicked(); });
   closePrompt_ = ConfirmClose;
   OnMainCreated();
 }
@@ -63,9 +65,11 @@ void MainWindow::OnMainCreated() {
   }
   controls_->SetText(names::kTipsBox, SearchTips());
   ConnectEvents();
+  ConnectKeys();
 }
 
 MainWindow::~MainWindow() {
+  rowActions_.reset();
   query_.reset();
   suggestions_.reset();
   // Qt deletes the controls after the query and the suggestions are gone:
@@ -90,7 +94,12 @@ void MainWindow::ConnectEvents() {
   connect(c.queryButton, &QPushButton::clicked, this, [this] { query_->OnQueryClicked(); });
   for (auto signal : {&QListWidget::itemClicked, &QListWidget::itemActivated}) {
     connect(
-        c.suggestionList, signal, this, [this] { suggestions_->OnSuggestionPicked(); },
+        c.suggestionList, signal, this,
+        [this] {
+          suggestions_->OnSuggestionPicked();
+          widgets_.keywordBox->setFocus(Qt::OtherFocusReason);
+          widgets_.keywordBox->end(false);
+        },
         Qt::QueuedConnection);
   }
   connect(c.resultList, &QTreeWidget::itemDoubleClicked, this,
@@ -107,6 +116,7 @@ void MainWindow::ConnectEvents() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const WindowControls& c = widgets_;
+  if (FilterKeys(watched, event)) return true;
   if (watched == c.resultList->viewport() && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     suggestions_->Hide();  // and the press goes on as usual
@@ -170,9 +180,12 @@ void MainWindow::KeepMinimumSize(const QSize& oldSize) {
 // The window system keeps later drags above the minimum by itself. The window
 // opens narrower than that, and a drag of the top or bottom edge alone must not
 // widen it, so the hint never exceeds the present size.
+// Maximised, the present size is the screen's: the hint comes from the
+// restored frame, so restoring lands on the same size whenever it happens.
 void MainWindow::UpdateMinimumSizeHint() {
   const QSize least = QSize(kMinTrackWidth, kMinTrackHeight).shrunkBy(FrameMargins());
-  const QSize hint = least.boundedTo(size()).expandedTo(QSize(0, 0));
+  const QSize present = (isMaximized() || isFullScreen()) ? normalGeometry().size() : size();
+  const QSize hint = least.boundedTo(present).expandedTo(QSize(0, 0));
   if (minimumSize() != hint) setMinimumSize(hint);
 }
 

@@ -5,6 +5,7 @@
 // drag it to, and the question asked before it closes. User-interface thread
 // only; a QApplication must exist.
 
+#include <QAction>
 #include <QMargins>
 #include <QRect>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include "platform/qt/qt_controls.h"
 #include "query/site_hosts.h"
 #include "query/sources_file.h"
+#include "ui/result_actions.h"
 #include "ui/suggestion_box.h"
 #include "ui/window_controls.h"
 #include "ui/window_query.h"
@@ -46,6 +48,7 @@ class MainWindow : public QWidget {
   QtControls& Controls() { return *controls_; }
   WindowQuery& Query() { return *query_; }
   SuggestionBox& Suggestions() { return *suggestions_; }
+  ResultActions& RowActions() { return *rowActions_; }
   const WindowControls& Widgets() const { return widgets_; }
   const std::vector<SourceRow>& Sources() const { return sources_.table; }
 
@@ -66,6 +69,10 @@ class MainWindow : public QWidget {
   // Captions, items, source table, detail panes and tips; then the events.
   void OnMainCreated();
   void ConnectEvents();
+  void ConnectKeys();
+  // Closes the suggestion list when it shows, else stops a running query.
+  void OnEscape();
+  bool FilterKeys(QObject* watched, QEvent* event);
   void FollowFrame();
   void KeepMinimumSize(const QSize& oldSize);
   void UpdateMinimumSizeHint();
@@ -77,7 +84,9 @@ class MainWindow : public QWidget {
   std::unique_ptr<QtControls> controls_;
   std::unique_ptr<WindowQuery> query_;
   std::unique_ptr<SuggestionBox> suggestions_;
+  std::unique_ptr<ResultActions> rowActions_;
   ClosePrompt closePrompt_;
+  QAction* stopAction_ = nullptr;  // owned by the status bar
   QMargins frameMargins_;
   bool resizedByUser_ = false;
 };

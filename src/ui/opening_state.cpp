@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "query/rich_text.h"
 #include "query/source_table.h"
 #include "query/system_texts.h"
 #include "text/encoding.h"
 #include "ui/control_names.h"
+#include "ui/detail_panes.h"
 
 namespace quenlit {
 namespace {
@@ -41,8 +41,7 @@ void SetOpeningState(Controls& controls, std::span<const SourceRow> table) {
   controls.DeleteAllRows(names::kResultList);
   controls.SetPaneText(names::kStatusBar, 0, Texts().stateIdle);
   controls.SetPaneText(names::kStatusBar, 1, Text());
-  controls.SetRichText(names::kQuestionPane, ColouredRtf("#0" + Utf8ToAnsi("问题：")));
-  controls.SetRichText(names::kAnswerPane, ColouredRtf("#0" + Utf8ToAnsi("回答：")));
+  ClearDetailPanes(controls);
 }
 
 bool SetPageCount(Controls& controls, int pages) {

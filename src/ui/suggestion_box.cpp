@@ -64,8 +64,7 @@ void SuggestionBox::Request(const Text& keyword) {
   fetcher_ = std::thread([this, keyword] {
     AbortScope abort([this] { return abandoned_.load(); });
     const SuggestionReply reply = FetchSuggestions(keyword, hosts_);
-    QMetaObject::invokeMethod(
-        &receiver_, [this, keyword, reply] { OnReply(keyword, reply); }, Qt::QueuedConnection);
+    replies_.Post([this, keyword, reply] { OnReply(keyword, reply); });
   });
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/controls.h"
+#include "platform/qt/ui_thread_queue.h"
 #include "query/keyword_suggestions.h"
 #include "query/site_hosts.h"
 
@@ -49,7 +50,8 @@ class SuggestionBox {
   Controls& controls_;
   const SiteHosts hosts_;
   QTimer pause_;
-  QObject receiver_;  // replies are queued to it; they die with it
+  QObject receiver_;       // the timer's context
+  UiThreadQueue replies_;  // replies die with it
   bool inFlight_ = false;
   bool followUp_ = false;
   int requests_ = 0;

@@ -80,9 +80,10 @@ WindowControls BuildWindowControls(QWidget& window) {
   c.tipsBox = Make<QPlainTextEdit>(c.optionsBox, names::kTipsBox, 7, 65, 248, 136);
   c.tipsBox->setReadOnly(true);
   c.tipsBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Green on the palette's own base: a lighter green where the base is dark.
   QPalette tipsColours = c.tipsBox->palette();
-  tipsColours.setColor(QPalette::Text, QColor(0, 128, 0));
-  tipsColours.setColor(QPalette::Base, Qt::white);
+  const bool darkBase = tipsColours.color(QPalette::Base).lightness() < 128;
+  tipsColours.setColor(QPalette::Text, darkBase ? QColor(110, 210, 110) : QColor(0, 128, 0));
   c.tipsBox->setPalette(tipsColours);
 
   c.statusBar = new QStatusBar(&window);
@@ -114,7 +115,41 @@ WindowControls BuildWindowControls(QWidget& window) {
   c.suggestionList = Make<QListWidget>(&window, names::kSuggestionList, 120, 27, 283, 133);
   c.suggestionList->hide();
   c.suggestionList->raise();
+  DescribeForAssistiveTools(c);
   return c;
+}
+
+void DescribeForAssistiveTools(const WindowControls& c) {
+  const struct {
+    QWidget* widget;
+    const char* name;
+    const char* description;
+  } described[] = {
+      {c.sourceCombo, "搜索来源", "选择要查询的网站"},
+      {c.keywordBox, "搜索关键词", "输入关键词后按回车查询"},
+      {c.queryButton, "查询", "开始查询；查询中按 Esc 停止"},
+      {c.suggestionList, "搜索建议", "按回车选用建议，按 Esc 关闭"},
+      {c.resultList, "搜索结果", "回车显示所选结果，Ctrl+回车打开原文"},
+      {c.questionPane, "问题详情", "所选结果的问题"},
+      {c.answerPane, "回答详情", "所选结果的回答"},
+      {c.viewOriginalButton, "查看原文", "在浏览器中打开所选结果"},
+      {c.pageRadios[0], "查询一页", ""},
+      {c.pageRadios[1], "查询两页", ""},
+      {c.pageRadios[2], "查询三页", ""},
+      {c.pageRadios[3], "查询五页", ""},
+      {c.tipsBox, "高级搜索提示", ""},
+      {c.statusBar, "状态", "查询状态和进度；右键菜单可停止查询"},
+  };
+  for (const auto& d : described) {
+    d.widget->setAccessibleName(QString::fromUtf8(d.name));
+    d.widget->setAccessibleDescription(QString::fromUtf8(d.description));
+  }
+  // Top to bottom, left to right, as the user reads the window.
+  QWidget* order[] = {c.sourceCombo,   c.keywordBox,    c.queryButton,   c.suggestionList,
+                      c.resultList,    c.questionPane,  c.answerPane,    c.viewOriginalButton,
+                      c.pageRadios[0], c.pageRadios[1], c.pageRadios[2], c.pageRadios[3],
+                      c.tipsBox};
+  for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void PlaceStatusBar(QStatusBar& statusBar, int width, int height) {

@@ -42,6 +42,10 @@ struct WindowControls {
 // Creates every control as a child (or grandchild) of `window`, which owns them.
 WindowControls BuildWindowControls(QWidget& window);
 
+// Gives each control a name and, where it helps, a description for screen
+// readers, and the reading order as tab order.
+void DescribeForAssistiveTools(const WindowControls& c);
+
 // Puts the status bar along the bottom edge of a client area `width` wide and
 // `height` high.
 void PlaceStatusBar(QStatusBar& statusBar, int width, int height);

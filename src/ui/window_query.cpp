@@ -6,6 +6,7 @@
 
 #include "platform/qt/qt_text.h"
 #include "query/detail_view.h"
+#include "text/encoding.h"
 #include "ui/control_names.h"
 #include "ui/detail_panes.h"
 #include "ui/opening_state.h"
@@ -35,12 +36,9 @@ void WindowQuery::Post(Apply apply) {
     return;
   }
   const unsigned generation = generation_.load();
-  QMetaObject::invokeMethod(
-      &receiver_,
-      [this, generation, apply = std::move(apply)] {
-        if (generation == generation_.load()) apply();
-      },
-      Qt::QueuedConnection);
+  posted_.Post([this, generation, apply = std::move(apply)] {
+    if (generation == generation_.load()) apply();
+  });
 }
 
 void WindowQuery::OnQueryClicked() {
@@ -75,6 +73,15 @@ void WindowQuery::Cancel() {
   engine_.Cancel();
   ++generation_;  // what it posted before is dropped too
   running_ = false;
+}
+
+bool WindowQuery::Stop() {
+  if (!running_) return false;
+  Cancel();
+  static const Text cancelled = Utf8ToAnsi("状态：已取消");
+  controls_.SetPaneText(names::kStatusBar, kStatePane, cancelled);
+  controls_.SetEnabled(names::kQueryButton, true);
+  return true;
 }
 
 void WindowQuery::Progress(const Text& text) {
@@ -134,7 +141,11 @@ void WindowQuery::Finished(const QueryEnd& end) {
 
 void WindowQuery::ApplyEnd(const QueryEnd& end) {
   running_ = false;
-  if (!end.completed) return;
+  if (!end.completed) {
+    ClearDetailPanes(controls_);  // nothing of an earlier query stays
+    selectedRow_ = 0;
+    return;
+  }
   // Row 0 current and shown, as a double-click on it shows it.
   controls_.SetCurrentIndex(names::kResultList, 0);
   if (end.first) {

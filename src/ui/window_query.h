@@ -11,6 +11,7 @@
 #include <span>
 
 #include "platform/controls.h"
+#include "platform/qt/ui_thread_queue.h"
 #include "query/query_engine.h"
 #include "query/query_events.h"
 
@@ -35,6 +36,9 @@ class WindowQuery final : public QueryEvents {
   void OnViewOriginalClicked();
   // Returns at once; the running query shows nothing further.
   void Cancel();
+  // The user's stop: with a query running, cancels it (rows already listed
+  // stay), shows "状态：已取消" and gives the button back; true then.
+  bool Stop();
 
   // From the click until the window has shown the query's end (or it was
   // cancelled).
@@ -42,6 +46,8 @@ class WindowQuery final : public QueryEvents {
   // The row "查看原文" opens (1-based; 0: none).
   long SelectedRow() const { return selectedRow_; }
   const QueryEngine& Engine() const { return engine_; }
+  // The traits of the source whose results the engine holds.
+  const SourceTraits& ResultTraits() const { return resultTraits_; }
 
   void Progress(const Text& text) override;
   void State(QueryState state) override;
@@ -62,7 +68,8 @@ class WindowQuery final : public QueryEvents {
   QTreeWidget& list_;
   const std::span<const SourceRow> sources_;
   SourceTraits resultTraits_;  // of the query whose results the engine holds
-  QObject receiver_;           // queued calls die with it
+  QObject receiver_;           // marks the interface thread
+  UiThreadQueue posted_;       // queued calls die with it
   std::atomic<unsigned> generation_{0};
   bool running_ = false;
   long selectedRow_ = 0;

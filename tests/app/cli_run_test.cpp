@@ -13,12 +13,18 @@
 #include "cli/run_cli.h"
 #include "fixture_sites.h"
 #include "query/site_hosts.h"
+#include "support/config_home.h"
+#include "support/forward_proxy.h"
 #include "support/loopback_server.h"
 #include "support/tcp_listener.h"
 #include "text/encoding.h"
+#include "web/web_settings.h"
 
 namespace quenlit {
 namespace {
+
+// No sources file of the user's takes part in any run here.
+const test::ConfigHome kConfigHome;
 
 struct CliRun {
   int status = -1;
@@ -228,13 +234,62 @@ TEST_F(FixtureSitesTest, LiveProgressOverwritesOneLine) {
   EXPECT_NE(live.find("\r查询到问题3：没有 …\x1b[K"), std::string::npos) << live;
 }
 
-TEST_F(FixtureSitesTest, FailedQueryExitsWithOne) {
-  sites_.FailPages(1, {1, 2});
-  const CliRun run = Cli({"--source", "1", "--json", "手机"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "状态：失败\n查询失败，您可以尝试更改搜索词~\n");
-  EXPECT_EQ(sites_.SearchTargets().size(), 2u);
+TEST_F(FixtureSitesTest, ExitCodeAndLastLineSayWhyAQueryFailed) {
+  const auto answer = [](int status, std::string body) {
+    return [=](const httplib::Request&, httplib::Response& response) {
+      response.status = status;
+      response.set_content(body, "text/html");
+    };
+  };
+  const std::string host = "127.0.0.1:" + std::to_string(sites_.server().port());
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, test::FixtureSites::Answer>> pages;  // of source 1's two
+    int status;
+    std::string pane1;     // the second line on stderr
+    std::string lastLine;  // a prefix of it
+  };
+  const std::vector<Case> cases = {
+      {"rows found", {}, 0, "处理耗时：", "处理耗时："},
+      {"page 2 missing",
+       {{2, answer(503, "")}},
+       0,
+       "处理耗时：",
+       "第 2 页未取到：" + host + " 没有返回页面（HTTP 503）"},
+      {"no results",
+       {{1, answer(200, "<p>无结果</p>")}, {2, answer(200, "<p>无结果</p>")}},
+       1,
+       "查询失败，您可以尝试更改搜索词~",
+       "取到的页面中没有找到结果，可以尝试更改搜索词"},
+      {"a large page without results",
+       {{1, answer(200, std::string(100 * 1024, 'x'))}, {2, answer(200, "")}},
+       1,
+       "查询失败，您可以尝试更改搜索词~",
+       "取到的页面中没有找到结果，可以尝试更改搜索词；但页面比通常的无结果页大"},
+      {"every page failed",
+       {{1, answer(503, "")}, {2, answer(502, "")}},
+       3,
+       "查询失败：" + host + " 没有返回页面（HTTP 503）",
+       "没有取到任何页面："},
+      {"blocked",
+       {{1, answer(200, "<title>百度安全验证</title>")}},
+       4,
+       "查询失败：站点要求安全验证（百度安全验证），请稍后再试",
+       "站点 " + host + " 要求安全验证"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int page = 1; page <= 2; ++page) sites_.AnswerPage(1, page, nullptr);
+    for (const auto& [page, reply] : c.pages) sites_.AnswerPage(1, page, reply);
+    const CliRun run = Cli({"--source", "1", "--json", "手机"});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.out.empty(), c.status != 0);
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_GE(lines.size(), 2u) << run.err;
+    EXPECT_EQ(lines[0], c.status == 0 ? "状态：完成" : "状态：失败");
+    EXPECT_EQ(lines[1].rfind(c.pane1, 0), 0u) << lines[1];
+    EXPECT_EQ(lines.back().rfind(c.lastLine, 0), 0u) << lines.back();
+  }
 }
 
 // Every write fails, as on a full disk.
@@ -256,14 +311,27 @@ TEST_F(FixtureSitesTest, UnwritableOutputExitsWithFive) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "quenlit-cli: the output could not be written") << err.str();
   }
-  // A failed query writes nothing, so nothing is lost.
+  // A failed query writes nothing, so nothing is lost: its own code stands.
   sites_.FailPages(1, {1});
   FullBuffer full;
   std::ostream out(&full);
   std::ostringstream err;
   EXPECT_EQ(RunCli(std::vector<std::string>{"--source", "1", "--pages", "1", "手机"}, out, err, {},
                    hosts_),
-            1);
+            3);
+}
+
+// --proxy sends the query through the proxy named, for that run only.
+TEST_F(FixtureSitesTest, ProxyOptionTunnelsThroughTheProxy) {
+  test::ForwardProxy proxy;
+  const CliRun run =
+      Cli({"--proxy", "http://" + proxy.address(), "--source", "1", "--pages", "1", "手机"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<test::RawRequest> tunnelled = proxy.requests();
+  ASSERT_EQ(tunnelled.size(), 1u);
+  EXPECT_EQ(tunnelled[0].method, "CONNECT");
+  EXPECT_EQ(tunnelled[0].target, sites_.Host(1).substr(0, sites_.Host(1).find('/')));
+  EXPECT_EQ(ProxyOverride(), std::nullopt);
 }
 
 TEST_F(FixtureSitesTest, UsageErrorsMakeNoRequest) {

@@ -3,9 +3,7 @@
 // with problems, which exit 2 before any request.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +12,7 @@
 
 #include "cli/run_cli.h"
 #include "fixture_sites.h"
+#include "support/config_home.h"
 
 namespace quenlit {
 namespace {
@@ -25,18 +24,6 @@ struct CliRun {
 
 class CliSourcesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quenlit-cli-sources-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    // No sources file of the user's may take part.
-    ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(dir_);
-  }
-
   CliRun Cli(std::vector<std::string> args) {
     std::ostringstream out, err;
     CliRun run;
@@ -52,7 +39,8 @@ class CliSourcesTest : public ::testing::Test {
     return path;
   }
 
-  std::filesystem::path dir_;
+  const test::ConfigHome config_;  // no sources file of the user's takes part
+  const std::filesystem::path& dir_ = config_.path();
   test::FixtureSites sites_;
 };
 

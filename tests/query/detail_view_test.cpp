@@ -112,5 +112,23 @@ TEST_F(DetailViewTest, ResolveRedirectReadsTheLocationWithoutFollowingIt) {
   EXPECT_EQ(ResolveRedirect(refused + "/link?url=AAA"), "") << "a failed request";
 }
 
+TEST_F(DetailViewTest, AWebSearchLinkAnsweringWithAPageOpensWhatItNames) {
+  const std::string link = "https://" + sites_.Host(4) + "/link?url=";
+  const struct {
+    const char* key;
+    std::optional<std::string> opened;
+  } cases[] = {
+      {"SCRIPT", "https://www.example.com/script"},
+      {"META", "https://www.example.com/meta?a=1&b=2"},
+      {"NONE", link + "NONE"},  // the browser follows the link page itself
+      {"LOCAL", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    Result result;
+    result.address = link + c.key;
+    EXPECT_EQ(AddressToOpen(result, SourceTable()[4].traits), c.opened) << c.key;
+  }
+}
+
 }  // namespace
 }  // namespace quenlit

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "fixture_sites.h"
+#include "query/detail_view.h"
 #include "query/sources_file.h"
 
 namespace quenlit {
@@ -78,6 +80,38 @@ TEST_F(FileSourceQueryTest, EditedBuiltInPatternGivesItsResults) {
   request.row = table[1];
   Query(std::move(request));
   EXPECT_EQ(Column(0), (std::vector<Text>{"1201", "1202", "1203"}));
+}
+
+// The traits the built-in web search has, given to an added source: three
+// columns from the question pattern, rows that stand without the address
+// stage, and links resolved before they open.
+TEST_F(FileSourceQueryTest, AddedSourceTakesTheWebSearchTraits) {
+  const auto builtIn = SourceTable(sites_.hosts());
+  const std::string printed = SourcesFileText(builtIn, builtIn);
+  const std::string name = "name = '百度一下'";
+  const std::size_t at = printed.find(name);
+  ASSERT_NE(at, std::string::npos) << printed;
+  std::string row = "[[source]]\n" + printed.substr(at);
+  row.replace(row.find(name), name.size(), "name = '网页副本'");
+  row.replace(row.find("address = '"),
+              row.find('\n', row.find("address = '")) - row.find("address = '"),
+              "address = 'matches nothing here'");
+  const auto table = Table(row);
+  ASSERT_EQ(table.size(), 6u);
+  SearchRequest request = Request(4, 1, "手机");
+  request.source = 5;
+  request.row = table[5];
+  Query(std::move(request));
+
+  EXPECT_EQ(Column(0),
+            (std::vector<Text>{testing::G("[手机]壳怎么选 & 买"), testing::G("C# {教程} 与 [手机]"),
+                               testing::G("本地文件")}));
+  const std::string link = "https://" + sites_.Host(4) + "/link?url=";
+  EXPECT_EQ(Addresses(), (std::vector<Text>{link + "AAA", link + "BBB", link + "CCC"}));
+  ASSERT_EQ(events_.Ends().size(), 1u);
+  EXPECT_TRUE(events_.Ends().front().completed);
+  EXPECT_EQ(AddressToOpen(engine_.Results()[1], table[5].traits),
+            test::FixtureSites::RedirectTarget("BBB"));
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ FixtureSites::FixtureSites()
                      [this](const httplib::Request& request, httplib::Response& response) {
                        const int source = SourceOf(request.matches[1]);
                        const int page = SearchPageNumber(request);
+                       Answer answer;
                        {
                          std::unique_lock lock(mutex_);
                          released_.wait(lock, [this] { return !holding_; });
@@ -68,14 +69,22 @@ FixtureSites::FixtureSites()
                            response.status = 503;
                            return;
                          }
+                         if (const auto it = answers_.find({source, page}); it != answers_.end())
+                           answer = it->second;
                        }
+                       if (answer) return answer(request, response);
                        std::string body = Page(source, page);
                        if (body.empty()) body = "<html><body><p>No results.</p></body></html>";
                        response.set_content(body, "text/html");
                      });
   server_.http().Get("/www/link", [](const httplib::Request& request, httplib::Response& response) {
+    const std::string key = request.get_param_value("url");
+    if (const std::string page = LinkPage(key); !page.empty()) {
+      response.set_content(page, "text/html");
+      return;
+    }
     response.status = 302;
-    response.set_header("Location", RedirectTarget(request.get_param_value("url")));
+    response.set_header("Location", RedirectTarget(key));
   });
 }
 
@@ -94,9 +103,24 @@ std::string FixtureSites::RedirectTarget(const std::string& key) {
   return {};
 }
 
+std::string FixtureSites::LinkPage(const std::string& key) {
+  if (key == "SCRIPT")
+    return R"(<script>window.location.replace("https:\/\/www.example.com\/script"))</script>)";
+  if (key == "META")
+    return R"(<meta http-equiv="refresh" content="0;URL='https://www.example.com/meta?a=1&amp;b=2'">)";
+  if (key == "NONE") return "<html><body>loading</body></html>";
+  if (key == "LOCAL") return R"(<script>location.href = "file:///etc/passwd";</script>)";
+  return {};
+}
+
 void FixtureSites::FailPages(int source, std::set<int> pages) {
   std::lock_guard lock(mutex_);
   failing_[source] = std::move(pages);
+}
+
+void FixtureSites::AnswerPage(int source, int page, Answer answer) {
+  std::lock_guard lock(mutex_);
+  answers_[{source, page}] = std::move(answer);
 }
 
 void FixtureSites::HoldPages() {

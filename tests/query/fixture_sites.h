@@ -43,9 +43,16 @@ class FixtureSites {
   const SiteHosts& hosts() const { return hosts_; }
   // The redirect target of the web search's link "?url=<key>" ("AAA", "BBB", "CCC").
   static std::string RedirectTarget(const std::string& key);
+  // The 200 page the link "?url=<key>" answers with instead of a redirect
+  // ("SCRIPT", "META", "NONE", "LOCAL"); "" for the redirecting keys.
+  static std::string LinkPage(const std::string& key);
 
   // Pages of `source` that answer 503 with an empty body from now on.
   void FailPages(int source, std::set<int> pages);
+  // Page `page` of `source` answered by `answer` from now on (it may set any
+  // status, header or body); an empty one gives the page back.
+  using Answer = std::function<void(const httplib::Request&, httplib::Response&)>;
+  void AnswerPage(int source, int page, Answer answer);
   // Holds every result-page reply until Release() (or the destructor): a
   // query can be caught in the middle of a transfer.
   void HoldPages();
@@ -62,6 +69,7 @@ class FixtureSites {
  private:
   mutable std::mutex mutex_;
   std::map<int, std::set<int>> failing_;
+  std::map<std::pair<int, int>, Answer> answers_;
   std::condition_variable released_;
   bool holding_ = false;
   // Last: its handlers use the members above until it has stopped.

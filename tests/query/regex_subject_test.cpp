@@ -41,6 +41,24 @@ TEST(RegexSubject, ServesSeveralPatternsAsThePlainTextDoes) {
   EXPECT_EQ(outlives.SubMatchView(2, 1), G("摘要二")) << "the object keeps the text alive";
 }
 
+// A text moved in is the subject's text itself, not a copy, and serves as the
+// copied one does.
+TEST(RegexSubject, FromTextKeepsTheTextMovedIn) {
+  Text page = G("<a>标题一</a><p>摘要</p>");
+  page.append(64 * 1024, ' ');  // beyond any in-place small-string storage
+  const RegexSubject copied(page);
+  const char* const storage = page.data();
+  const RegexSubject moved = RegexSubject::FromText(std::move(page));
+  EXPECT_EQ(moved.text().data(), storage);
+  EXPECT_EQ(moved.text(), copied.text());
+  EXPECT_EQ(moved.prepared()->utf8, copied.prepared()->utf8);
+  RegexObject a, b;
+  ASSERT_TRUE(a.Create("<p>(.*?)</p>", moved));
+  ASSERT_TRUE(b.Create("<p>(.*?)</p>", copied));
+  EXPECT_EQ(a.SubMatchText(1, 1), b.SubMatchText(1, 1));
+  EXPECT_EQ(a.SubMatchText(1, 1), G("摘要"));
+}
+
 // The one-pass subject of a UTF-8 page is the subject of its conversion:
 // the same text, the same copy for the engine, the same matches and positions.
 TEST(RegexSubject, FromUtf8IsTheSubjectOfTheConvertedText) {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "gbk_literal.h"
+#include "support/config_home.h"
 
 namespace quenlit {
 namespace {
@@ -162,20 +162,12 @@ TEST(SourcesFile, PrintedTableReadsBackTheSame) {
 
 class SourcesFileOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() / ("quenlit-sources-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_ / "quenlit");
-    ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-  }
-  void TearDown() override {
-    ::unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { std::filesystem::create_directories(dir_ / "quenlit"); }
   void Write(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
-  std::filesystem::path dir_;
+  const test::ConfigHome config_;
+  const std::filesystem::path& dir_ = config_.path();
 };
 
 TEST_F(SourcesFileOnDisk, ReadsTheGivenFileElseTheDefaultOne) {

@@ -139,7 +139,7 @@ TEST_F(HostileServerTest, ARedirectLoop) {
   for (int source : {0, 3}) {
     SCOPED_TRACE(source);
     RunQuery(source, 2);
-    ExpectFailed();
+    ExpectNotFetched("重定向次数过多");
   }
   ExpectSecondQueryWorks(0);
 }
@@ -149,7 +149,7 @@ TEST_F(HostileServerTest, AResetConnection) {
     if (connection.ReadRequest()) connection.Reset();
   });
   RunQuery(0, 2, "keyword", resetting.url("/search?word="));
-  ExpectFailed();
+  ExpectNotFetched("连接被重置");
   EXPECT_EQ(resetting.requests().size(), 2u);
   ExpectSecondQueryWorks(0);
 }
@@ -164,7 +164,7 @@ TEST_F(HostileServerTest, AServerThatStallsMidBody) {
     connection.Stall();
   });
   RunQuery(1, 1, "keyword", stalling.url("/search?word="));
-  ExpectFailed();
+  ExpectNotFetched("连接超时");
   ExpectBoundedMemory(page.size());
   ExpectSecondQueryWorks(1);
 }

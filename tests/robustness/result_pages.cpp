@@ -19,8 +19,10 @@ class PageWriter {
       : shape_(shape), random_(static_cast<unsigned>(shape.source * 1000 + shape.page)) {}
 
   std::string Write() {
-    out_ = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>" +
-           std::string(kPageKeyword) + "_" + Words(2) + "</title>\n";
+    const bool gbk = shape_.source == 1 || shape_.source == 3;
+    // The page declares the charset it is sent in, as the sites do.
+    out_ = std::string("<!DOCTYPE html>\n<html><head><meta charset=\"") + (gbk ? "gbk" : "utf-8") +
+           "\">\n<title>" + std::string(kPageKeyword) + "_" + Words(2) + "</title>\n";
     const std::size_t head = shape_.size / 2;
     while (out_.size() < head) Filler();
     out_ += "</head>\n<body>\n<div id=\"wrapper\"><div id=\"content_left\">\n";
@@ -28,7 +30,7 @@ class PageWriter {
     out_ += "</div></div>\n";
     while (out_.size() < shape_.size) Filler();
     out_ += "<div id=\"foot\"><p>&copy;2024 " + Words(2) + "</p></div>\n</body></html>\n";
-    return shape_.source == 1 || shape_.source == 3 ? Utf8ToAnsi(out_) : out_;
+    return gbk ? Utf8ToAnsi(out_) : out_;
   }
 
  private:

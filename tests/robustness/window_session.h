@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "robustness/hostile_sites.h"
 #include "ui/main_window.h"
@@ -57,6 +58,8 @@ class WindowSession : public ::testing::Test {
   // The status bar and the button after a query that failed / that listed
   // `rows` results.
   void ExpectFailed();
+  // The status bar after a query none of whose pages arrived, for `reason`.
+  void ExpectNotFetched(std::string_view reason);
   void ExpectListed(int rows);
 
   HostileSites sites_;  // first: the window's source table takes its hosts

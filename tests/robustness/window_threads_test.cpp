@@ -43,7 +43,9 @@ TEST_F(WindowThreadsTest, ClosingTheWindowEndsAQueryWaitingForAPage) {
 }
 
 TEST_F(WindowThreadsTest, ClosingTheWindowEndsAQueryFillingTheList) {
-  sites_.AnswerResults(kManyResults, 0);
+  // Enough rows that the worker is still extracting and handing them over
+  // when the first ones are listed, even in an optimised build.
+  sites_.AnswerResults(kManyResults * 20, 0);
   StartQuery(1, 1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() >= 20; }, 60'000));
   ASSERT_TRUE(window_->Query().Running()) << "the list filled before the window closed";
@@ -76,7 +78,8 @@ TEST_F(WindowThreadsTest, DoubleClicksWhileAQueryFillsTheList) {
   ExpectListed(kManyResults);
 
   doubleClick(2);
-  EXPECT_NE(QuestionPaneText().find(ResultTitleWords(1, 3)), std::string::npos);
+  EXPECT_NE(QuestionPaneText().find(ResultTitleWords(1, 3)), std::string::npos)
+      << QuestionPaneText();
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/qt/chinese_translations.h"
 #include "platform/qt/qt_text.h"
 #include "query/rich_text.h"
 #include "query/source_table.h"
@@ -268,6 +272,9 @@ TEST_F(MainWindowTest, ClosingAsksFirst) {
 }
 
 TEST_F(MainWindowTest, TheConfirmationIsAYesNoInformationBox) {
+  // Under an English language setting too, the buttons read in Chinese.
+  QLocale::setDefault(QLocale(QLocale::English));
+  ASSERT_TRUE(LoadChineseTranslations(*QCoreApplication::instance()));
   window.SetClosePrompt(ConfirmClose);
   for (QMessageBox::StandardButton button : {QMessageBox::No, QMessageBox::Yes}) {
     bool seen = false;
@@ -279,12 +286,73 @@ TEST_F(MainWindowTest, TheConfirmationIsAYesNoInformationBox) {
       EXPECT_EQ(box->windowTitle(), Q("温馨提示"));
       EXPECT_EQ(box->icon(), QMessageBox::Information);
       EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+      EXPECT_TRUE(box->button(QMessageBox::Yes)->text().startsWith(Q("是")))
+          << box->button(QMessageBox::Yes)->text().toStdString();
+      EXPECT_TRUE(box->button(QMessageBox::No)->text().startsWith(Q("否")))
+          << box->button(QMessageBox::No)->text().toStdString();
       box->button(button)->click();
     });
     EXPECT_EQ(window.close(), button == QMessageBox::Yes);
     EXPECT_TRUE(seen);
     EXPECT_EQ(window.isVisible(), button == QMessageBox::No);
   }
+}
+
+// Every control a user reaches is named for screen readers, and Tab walks
+// them in reading order.
+TEST_F(MainWindowTest, ControlsAreNamedAndTabReachesThemInOrder) {
+  const WindowControls& c = window.Widgets();
+  const struct {
+    QWidget* widget;
+    const char* name;
+  } named[] = {
+      {c.sourceCombo, "搜索来源"},   {c.keywordBox, "搜索关键词"},
+      {c.queryButton, "查询"},       {c.suggestionList, "搜索建议"},
+      {c.resultList, "搜索结果"},    {c.questionPane, "问题详情"},
+      {c.answerPane, "回答详情"},    {c.viewOriginalButton, "查看原文"},
+      {c.pageRadios[0], "查询一页"}, {c.pageRadios[1], "查询两页"},
+      {c.pageRadios[2], "查询三页"}, {c.pageRadios[3], "查询五页"},
+      {c.tipsBox, "高级搜索提示"},   {c.statusBar, "状态"},
+  };
+  for (const auto& n : named) {
+    EXPECT_EQ(n.widget->accessibleName(), Q(n.name)) << n.name;
+  }
+  EXPECT_FALSE(c.keywordBox->accessibleDescription().isEmpty());
+
+  // Visible, focusable controls in the order Tab reaches them.
+  std::vector<QWidget*> reached;
+  QWidget* at = c.sourceCombo;
+  for (int i = 0; i < 40 && (reached.empty() || at != reached.front());
+       ++i, at = at->nextInFocusChain()) {
+    if (at->isVisible() && at->focusPolicy() & Qt::TabFocus) reached.push_back(at);
+  }
+  const std::vector<QWidget*> expected = {c.sourceCombo,        c.keywordBox,    c.queryButton,
+                                          c.resultList,         c.questionPane,  c.answerPane,
+                                          c.viewOriginalButton, c.pageRadios[0], c.tipsBox};
+  // The page radios are one group: Tab enters it at its checked button.
+  std::vector<QWidget*> shown;
+  for (QWidget* w : reached) {
+    const bool radio = std::find(c.pageRadios.begin(), c.pageRadios.end(), w) != c.pageRadios.end();
+    if (!radio || w == c.pageRadios[0]) shown.push_back(w);
+  }
+  EXPECT_EQ(shown, expected);
+}
+
+TEST(MainWindowPaletteTest, TheTipsAreGreenOnADarkPalettesBase) {
+  const QPalette before = QApplication::palette();
+  QPalette dark = before;
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  QApplication::setPalette(dark);
+  {
+    MainWindow window;
+    const QPalette tips = window.Widgets().tipsBox->palette();
+    EXPECT_EQ(tips.color(QPalette::Base), QColor(30, 30, 30));
+    const QColor text = tips.color(QPalette::Text);
+    EXPECT_GT(text.green(), text.red());
+    EXPECT_GT(text.lightness() - tips.color(QPalette::Base).lightness(), 100);
+  }
+  QApplication::setPalette(before);
 }
 
 }  // namespace

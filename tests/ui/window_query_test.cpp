@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTreeWidget>
 #include <regex>
 #include <string>
@@ -66,6 +69,10 @@ class WindowQueryTest : public test::WindowFixture {
                         "text/html");
         return;
       }
+      if (req.get_param_value("word") == "none") {
+        res.set_content("<html>nothing here</html>", "text/html");
+        return;
+      }
       if (req.get_param_value("word") == "slow") {
         {
           std::lock_guard lock(mutex_);
@@ -74,6 +81,13 @@ class WindowQueryTest : public test::WindowFixture {
         HoldReply();
       }
       const bool second = req.has_param("pn") && req.get_param_value("pn", 1) == "10";
+      if (second && req.get_param_value("word") == "stall") {
+        {
+          std::lock_guard lock(mutex_);
+          stallArrived_ = true;
+        }
+        HoldReply();
+      }
       res.set_content(Replaced(Utf8ToAnsi(second ? kPage2 : kPage1), "HOST", host_), "text/html");
     });
     server_.http().Get("/seg/su", [](const httplib::Request&, httplib::Response& res) {
@@ -93,6 +107,7 @@ class WindowQueryTest : public test::WindowFixture {
 
   std::vector<QUrl> opened_;
   bool slowArrived_ = false;
+  bool stallArrived_ = false;
 };
 
 TEST_F(WindowQueryTest, AQueryFillsTheListAndThePanesAndADoubleClickShowsAnotherRow) {
@@ -136,6 +151,58 @@ TEST_F(WindowQueryTest, AQueryFillsTheListAndThePanesAndADoubleClickShowsAnother
   // Saved beside the test program, in the build directory.
   const QString screenshot = QCoreApplication::applicationDirPath() + "/window_after_query.png";
   EXPECT_TRUE(window_->grab().save(screenshot)) << screenshot.toStdString();
+}
+
+// A keyboard user: the keyword box has the focus at open; the arrows show
+// each row in the panes; Enter shows it as a double-click does; Ctrl+Enter
+// opens the row shown; Ctrl+L and F6 return to the keyword box.
+TEST_F(WindowQueryTest, TheKeyboardReachesEveryRow) {
+  EXPECT_TRUE(C().keywordBox->hasFocus());
+  PickAnswersSource();
+  C().keywordBox->setFocus();
+  TypeChinese(C().keywordBox, "手机");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  QTreeWidget* list = C().resultList;
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("旧手机回收价格"));
+  EXPECT_EQ(window_->Query().SelectedRow(), 2);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("第三个问题"));
+  QTest::keyClick(list, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].toString().toStdString(), "https://" + host_ + "/question/333.html");
+
+  // Enter shows the current row even when the panes were changed meanwhile.
+  C().questionPane->clear();
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("第三个问题"));
+
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F6)}) {
+    list->setFocus();
+    QTest::keySequence(window_.get(), keys);
+    EXPECT_TRUE(C().keywordBox->hasFocus()) << keys.toString().toStdString();
+  }
+}
+
+// A failed query leaves nothing of the one before in the panes.
+TEST_F(WindowQueryTest, AFailedQueryShowsThePanesAsAtStart) {
+  PickAnswersSource();
+  C().pageRadios[0]->click();
+  TypeChinese(C().keywordBox, "手机");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  ASSERT_EQ(C().questionPane->toPlainText(), Q("手机 套怎么选"));
+  C().keywordBox->setText("none");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  ASSERT_EQ(Pane(0), Utf8ToAnsi("状态：失败"));
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("问题："));
+  EXPECT_EQ(C().answerPane->toPlainText(), Q("回答："));
+  EXPECT_EQ(window_->Query().SelectedRow(), 0);
 }
 
 // Qt's start-up adopts the environment's number format; the elapsed time keeps its point.
@@ -196,6 +263,58 @@ TEST_F(WindowQueryTest, EnterInTheKeywordBoxStartsAQueryAndClosingCancelsIt) {
   EXPECT_FALSE(window_->isVisible());
   // The cancelled query wrote nothing more.
   EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：处理中..."));
+}
+
+// The second page stalls: Escape stops the query, whatever is listed stays,
+// the button is usable and a new query possible.
+TEST_F(WindowQueryTest, EscapeStopsAStalledQueryAndKeepsTheRowsListed) {
+  PickAnswersSource();
+  C().pageRadios[1]->click();  // two pages
+  QTest::keyClicks(C().keywordBox, "stall");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] {
+        std::lock_guard lock(mutex_);
+        return stallArrived_;
+      },
+      10000));
+  ASSERT_TRUE(window_->Query().Running());
+  EXPECT_FALSE(C().queryButton->isEnabled());
+
+  const int listed = C().resultList->topLevelItemCount();
+  const auto start = std::chrono::steady_clock::now();
+  QTest::keyClick(C().keywordBox, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Pane(0) == Utf8ToAnsi("状态：已取消"); }, 5000));
+  // A hang guard only: the stalled reply is held for 10 s.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_FALSE(window_->Query().Running());
+  EXPECT_TRUE(C().queryButton->isEnabled());
+  QTest::qWait(100);  // nothing posted before the stop arrives after it
+  EXPECT_EQ(C().resultList->topLevelItemCount(), listed);
+  EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：已取消"));
+
+  // The status bar's "停止" is offered only while a query runs.
+  ASSERT_EQ(C().statusBar->actions().size(), 1);
+  QAction* stop = C().statusBar->actions()[0];
+  EXPECT_EQ(stop->text(), Q("停止"));
+  QString offered;
+  QTimer::singleShot(50, [&] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      for (QAction* action : popup->actions()) {
+        if (action->isEnabled()) offered += action->text();
+      }
+      popup->close();
+    }
+  });
+  QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
+  QCoreApplication::sendEvent(C().statusBar, &menu);
+  EXPECT_EQ(offered, QString());  // "停止" is shown disabled
+
+  C().pageRadios[0]->click();
+  C().keywordBox->setText("other");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：完成"));
 }
 
 }  // namespace

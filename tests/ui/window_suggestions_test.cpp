@@ -109,6 +109,20 @@ TEST_F(WindowSuggestionsTest, TypingShowsSuggestionsAndPickingOneFetchesItsOwn) 
   EXPECT_TRUE(C().suggestionList->hasFocus());
   QTest::keyClick(C().suggestionList, Qt::Key_Return);
   EXPECT_TRUE(QTest::qWaitFor([&] { return C().keywordBox->text() == Q("手机号码"); }, 5000));
+  // Typing goes on where the pick left off.
+  EXPECT_TRUE(C().keywordBox->hasFocus());
+  EXPECT_EQ(C().keywordBox->cursorPosition(), C().keywordBox->text().size());
+}
+
+TEST_F(WindowSuggestionsTest, EscapeClosesTheListAndKeepsTheKeyword) {
+  TypeKeyword("手机");
+  ASSERT_TRUE(ListBecomes({Q("手机壳"), Q("手机号")}, true));
+  QTest::keyClick(C().keywordBox, Qt::Key_Down);
+  ASSERT_TRUE(C().suggestionList->hasFocus());
+  QTest::keyClick(C().suggestionList, Qt::Key_Escape);
+  EXPECT_FALSE(C().suggestionList->isVisible());
+  EXPECT_TRUE(C().keywordBox->hasFocus());
+  EXPECT_EQ(C().keywordBox->text(), Q("手机"));
 }
 
 TEST_F(WindowSuggestionsTest, AReplyWithOneQuotedStringHidesTheList) {

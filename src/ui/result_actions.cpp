@@ -1,0 +1,79 @@
+#include "ui/result_actions.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMetaObject>
+#include <QToolTip>
+
+#include "platform/qt/qt_text.h"
+#include "query/detail_view.h"
+#include "ui/control_names.h"
+#include "web/abort_scope.h"
+
+namespace quenlit {
+
+ResultActions::ResultActions(QTreeWidget& list, WindowQuery& query, Controls& controls,
+                             std::function<void()> open)
+    : list_(list), query_(query), controls_(controls) {
+  AddAction(QStringLiteral("复制标题"), [this] { Copy(true, false); });
+  AddAction(QStringLiteral("复制地址"), [this] { Copy(false, true); });
+  AddAction(QStringLiteral("打开原文"), std::move(open));
+  QAction* both = AddAction(QStringLiteral("复制标题和地址"), [this] { Copy(true, true); });
+  both->setShortcut(QKeySequence::Copy);
+  both->setShortcutContext(Qt::WidgetShortcut);
+  list_.setContextMenuPolicy(Qt::ActionsContextMenu);
+  list_.viewport()->installEventFilter(this);
+}
+
+ResultActions::~ResultActions() {
+  abandoned_ = true;
+  if (resolver_.joinable()) resolver_.join();
+}
+
+QAction* ResultActions::AddAction(const QString& text, std::function<void()> triggered) {
+  auto* action = new QAction(text, &list_);
+  QObject::connect(action, &QAction::triggered, &receiver_, std::move(triggered));
+  list_.addAction(action);
+  return action;
+}
+
+void ResultActions::Copy(bool title, bool address) {
+  const std::optional<Result> result =
+      query_.Engine().ResultAt(controls_.CurrentIndex(names::kResultList));
+  if (!result) return;
+  const QString titleText = title ? ToQString(result->title) : QString();
+  if (!address) {
+    QGuiApplication::clipboard()->setText(titleText);
+    return;
+  }
+  if (resolving_) return;
+  if (resolver_.joinable()) resolver_.join();  // it has handed its reply over
+  resolving_ = true;
+  resolver_ = std::thread([this, result = *result, traits = query_.ResultTraits(), titleText] {
+    AbortScope abort([this] { return abandoned_.load(); });
+    // Nothing that would open: the stored address is still worth copying.
+    const Text resolved = AddressToOpen(result, traits).value_or(result.address.value_or(Text()));
+    replies_.Post([this, text = titleText.isEmpty() ? ToQString(resolved)
+                                                    : titleText + '\n' + ToQString(resolved)] {
+      resolving_ = false;
+      QGuiApplication::clipboard()->setText(text);
+    });
+  });
+}
+
+bool ResultActions::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != list_.viewport() || event->type() != QEvent::ToolTip) return false;
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex index = list_.indexAt(help->pos());
+  const std::optional<Result> result =
+      index.isValid() ? query_.Engine().ResultAt(index.row()) : std::nullopt;
+  if (result && result->address && !result->address->empty()) {
+    QToolTip::showText(help->globalPos(), ToQString(*result->address), list_.viewport());
+  } else {
+    QToolTip::hideText();
+  }
+  return true;
+}
+
+}  // namespace quenlit
