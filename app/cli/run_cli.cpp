@@ -41,8 +41,8 @@ lines.
                  then those a sources file adds
   --pages N      how many result pages to fetch: 1, 2, 3 or 5 (default 2)
   --json         one JSON object per result instead of the table
-  --resolve      give the address "查看原文" opens (source 4: the redirect
-                 target); with --json as "open"
+  --resolve      give the address "查看原文" opens (the redirect target for a
+                 source of redirect links, as 4); with --json as "open"
   --verbose      progress on stderr even when it is no terminal
   --color WHEN   colour the emphasis: never, always or auto (default: on a
                  terminal whose TERM is not "dumb", unless NO_COLOR is set
