@@ -60,15 +60,16 @@ void BM_Engine(benchmark::State& state) {
   std::string joined;
   for (const std::string& page : Pages(source)) joined += BytesToText(page);
   const SourceRow row = SourceTable()[static_cast<std::size_t>(source)];
-  const bool webSearch = source == kWebSearchSource;
+  const bool webSearch = row.traits.questionYieldsAll;
   long results = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::string fetched = joined;  // as the worker holds the pages it fetched
     state.ResumeTiming();
 
-    const RegexSubject page =
-        SendsUtf8(source) ? RegexSubject::FromUtf8(std::move(fetched)) : RegexSubject(fetched);
+    const RegexSubject page = row.traits.pageEncoding == CharsetFamily::kUtf8
+                                  ? RegexSubject::FromUtf8(std::move(fetched))
+                                  : RegexSubject(fetched);
     const QuestionStage questions = ExtractQuestions(page, row.questionPattern, webSearch);
     const int rows = static_cast<int>(questions.results.size());
     if (rows > 0) {

@@ -43,7 +43,8 @@ const std::string& PythonInterpreter() {
 }
 
 bool SendsUtf8(int source) {
-  return source == 0 || source == 2 || source == 4;
+  return SourceTable()[static_cast<std::size_t>(source)].traits.pageEncoding ==
+         CharsetFamily::kUtf8;
 }
 
 std::string PeerRulesJson(const std::vector<std::vector<std::string>>& pageFiles) {

@@ -19,7 +19,7 @@ struct KnownOption {
   std::string_view name;
   bool takesValue;
 };
-constexpr std::array<KnownOption, 11> kOptions = {{{"--source", true},
+constexpr std::array<KnownOption, 14> kOptions = {{{"--source", true},
                                                    {"--pages", true},
                                                    {"--json", false},
                                                    {"--resolve", false},
@@ -28,6 +28,9 @@ constexpr std::array<KnownOption, 11> kOptions = {{{"--source", true},
                                                    {"--proxy", true},
                                                    {"--no-proxy", false},
                                                    {"--suggest", false},
+                                                   {"--sources", true},
+                                                   {"--print-sources", false},
+                                                   {"--check-sources", false},
                                                    {"--help", false},
                                                    {"--version", false}}};
 
@@ -44,14 +47,6 @@ const KnownOption* FindOption(std::string_view name) {
 // Echoes user input in a message without letting it break the message's line.
 std::string Quoted(std::string_view arg) {
   return "\"" + PrintableText(arg) + "\"";
-}
-
-std::optional<int> SourceIndex(const std::string& value) {
-  const auto table = SourceTable();
-  for (int i = 0; i < kSourceCount; ++i) {
-    if (value == std::to_string(i) || value == AnsiToUtf8(table[i].name)) return i;
-  }
-  return std::nullopt;
 }
 
 std::optional<int> PageCount(const std::string& value) {
@@ -162,14 +157,13 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
     }
 
     if (option->name == "--source") {
-      const std::optional<int> source = SourceIndex(value);
-      if (!source) {
-        return UsageError{
-            "--source takes 0 to 4 or a source name (百度经验 百度知道 百度百科 "
-            "百度文库 百度一下), not " +
-            Quoted(value)};
-      }
-      options.source = *source;
+      options.sourceName = value;
+    } else if (option->name == "--sources") {
+      options.sourcesFile = value;
+    } else if (option->name == "--print-sources") {
+      options.command = CliCommand::kPrintSources;
+    } else if (option->name == "--check-sources") {
+      options.command = CliCommand::kCheckSources;
     } else if (option->name == "--pages") {
       const std::optional<int> pages = PageCount(value);
       if (!pages) return UsageError{"--pages takes 1, 2, 3 or 5, not " + Quoted(value)};
@@ -208,6 +202,20 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
       }
     }
   }
+  if (options.command == CliCommand::kPrintSources) {
+    if (seen.size() > (options.sourcesFile ? 2u : 1u) || !keywords.empty()) {
+      return UsageError{"--print-sources takes no KEYWORD and no other option than --sources"};
+    }
+    return options;
+  }
+  if (options.command == CliCommand::kCheckSources) {
+    const std::size_t allowed = options.sourcesFile ? 2u : 1u;
+    if (seen.size() > allowed || keywords.size() + allowed > 2) {
+      return UsageError{"--check-sources takes one FILE at most and no other option"};
+    }
+    if (!keywords.empty()) options.sourcesFile = keywords.front();
+    return options;
+  }
   if (keywords.empty()) return UsageError{"KEYWORD is missing"};
   if (keywords.size() > 1 && std::ranges::find(keywords, "") != keywords.end()) {
     return UsageError{"KEYWORD has an empty word"};
@@ -216,6 +224,22 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
   if (auto* error = std::get_if<UsageError>(&keyword)) return *error;
   options.keyword = std::get<Text>(std::move(keyword));
   return options;
+}
+
+std::optional<UsageError> PickSource(CliOptions& options, std::span<const SourceRow> table) {
+  const std::optional<std::string>& value = options.sourceName;
+  std::string names;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const std::string name = AnsiToUtf8(table[i].name);
+    if (!value || *value == std::to_string(i) || *value == name) {
+      options.source = static_cast<int>(i);
+      return std::nullopt;
+    }
+    names += (i == 0 ? "" : " ") + name;
+  }
+  if (table.empty()) return UsageError{"no source is in force"};
+  return UsageError{"--source takes 0 to " + std::to_string(table.size() - 1) +
+                    " or a source name (" + PrintableText(names) + "), not " + Quoted(*value)};
 }
 
 }  // namespace quenlit

@@ -8,6 +8,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/search_command.h"
+#include "cli/sources_command.h"
 #include "cli/suggest_command.h"
 #include "query/query_outcome.h"
 #include "web/web_settings.h"
@@ -17,10 +18,17 @@ namespace {
 
 constexpr int kWriteFailedStatus = 5;
 
+int Usage(const UsageError& error, std::ostream& err) {
+  err << "quenlit-cli: " << error.message << " (see quenlit-cli --help)\n" << std::flush;
+  return kExitUsage;
+}
+
 constexpr std::string_view kHelp =
     R"(Usage: quenlit-cli [OPTION]... KEYWORD...
        quenlit-cli [--proxy URL | --no-proxy] --suggest KEYWORD...
        quenlit-cli -h | --help | --version
+       quenlit-cli [--sources FILE] --print-sources
+       quenlit-cli --check-sources [FILE]
 
 Searches one source for KEYWORD and lists the results: index, title, abstract
 and address, one result per line (the site's emphasis in red on a terminal).
@@ -29,11 +37,12 @@ a narrow terminal the other columns give way, or each result takes a block of
 lines.
 
   --source N     the source, by number or name (default 0):
-                 0 百度经验  1 百度知道  2 百度百科  3 百度文库  4 百度一下
+                 0 百度经验  1 百度知道  2 百度百科  3 百度文库  4 百度一下,
+                 then those a sources file adds
   --pages N      how many result pages to fetch: 1, 2, 3 or 5 (default 2)
   --json         one JSON object per result instead of the table
-  --resolve      give the address "查看原文" opens (source 4: the redirect
-                 target); with --json as "open"
+  --resolve      give the address "查看原文" opens (the redirect target for a
+                 source of redirect links, as 4); with --json as "open"
   --verbose      progress on stderr even when it is no terminal
   --color WHEN   colour the emphasis: never, always or auto (default: on a
                  terminal whose TERM is not "dumb", unless NO_COLOR is set
@@ -41,6 +50,11 @@ lines.
   --proxy URL    fetch through this proxy (http://, https:// or socks5://...)
   --no-proxy     fetch directly, whatever http_proxy and the like say
   --suggest      list the keyword suggestions for KEYWORD
+  --sources FILE     read the sources from FILE (with a query too) instead of
+                     $XDG_CONFIG_HOME/quenlit/sources.toml, by default
+                     ~/.config/quenlit/sources.toml
+  --print-sources    write the sources in force as a sources file to stdout
+  --check-sources    read FILE (or the sources file in use), compile every pattern
   -h, --help     show this help
   --version      show the version
 
@@ -55,7 +69,7 @@ null where the result has none.
 Exit status (the last line on stderr says why a query failed):
   0  the query ended with "状态：完成" (or the suggestion list would be shown)
   1  pages arrived but nothing was found (or the list would be hidden)
-  2  usage error
+  2  usage error, or a sources file with problems (each on stderr with its place)
   3  no page could be fetched (unreachable host, time-out, error status)
   4  the site answered with a verification page instead of results
   5  the output could not be written (a full disk, a closed stdout)
@@ -93,13 +107,11 @@ class ProxyChoice {
 
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
            const TerminalInfo& terminal, const SiteHosts& hosts) {
-  const std::variant<CliOptions, UsageError> parsed = ParseCliArgs(args);
-  if (const auto* error = std::get_if<UsageError>(&parsed)) {
-    err << "quenlit-cli: " << error->message << " (see quenlit-cli --help)\n" << std::flush;
-    return kExitUsage;
-  }
-  const CliOptions& options = std::get<CliOptions>(parsed);
+  std::variant<CliOptions, UsageError> parsed = ParseCliArgs(args);
+  if (const auto* error = std::get_if<UsageError>(&parsed)) return Usage(*error, err);
+  CliOptions& options = std::get<CliOptions>(parsed);
   const ProxyChoice proxy(options.proxy);
+  const auto builtIn = SourceTable(hosts);
   switch (options.command) {
     case CliCommand::kHelp:
       out << kHelp;
@@ -109,10 +121,19 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
       return CheckedStatus(0, out, err);
     case CliCommand::kSuggest:
       return CheckedStatus(RunSuggest(options, out, err, hosts), out, err);
+    case CliCommand::kPrintSources:
+      return CheckedStatus(PrintSources(options.sourcesFile, builtIn, out, err), out, err);
+    case CliCommand::kCheckSources:
+      return CheckedStatus(CheckSources(options.sourcesFile, builtIn, out, err), out, err);
     case CliCommand::kQuery:
       break;
   }
-  return CheckedStatus(RunSearch(options, out, err, terminal, hosts), out, err);
+  const auto table = CliSources(options.sourcesFile, builtIn, err);
+  if (!table) return kSourcesFileStatus;
+  if (const auto error = PickSource(options, *table)) return Usage(*error, err);
+  return CheckedStatus(RunSearch(options, (*table)[static_cast<std::size_t>(options.source)], out,
+                                 err, terminal, hosts),
+                       out, err);
 }
 
 }  // namespace quenlit

@@ -46,10 +46,10 @@ class StatusEvents final : public QueryEvents {
   QueryOutcome outcome_;
 };
 
-void WriteJsonLines(const std::vector<Result>& results, bool resolve, int source,
+void WriteJsonLines(const std::vector<Result>& results, bool resolve, const SourceTraits& traits,
                     std::ostream& out) {
   for (std::size_t row = 0; row < results.size(); ++row) {
-    const std::optional<Text> open = resolve ? AddressToOpen(results[row], source) : std::nullopt;
+    const std::optional<Text> open = resolve ? AddressToOpen(results[row], traits) : std::nullopt;
     // Flushed line by line: resolving takes a request per row.
     out << ResultJson(static_cast<int>(row), results[row], resolve, open) << '\n' << std::flush;
   }
@@ -57,13 +57,13 @@ void WriteJsonLines(const std::vector<Result>& results, bool resolve, int source
 
 // Index, title, abstract and address; title and abstract from the colour-
 // marked texts, so that emphasis can be coloured.
-void WriteResultTable(const std::vector<Result>& results, bool resolve, int source,
+void WriteResultTable(const std::vector<Result>& results, bool resolve, const SourceTraits& traits,
                       const TerminalInfo& terminal, bool colour, std::ostream& out) {
   std::vector<TableRow> table;
   for (std::size_t row = 0; row < results.size(); ++row) {
     const Result& result = results[row];
     const Text address =
-        resolve ? AddressToOpen(result, source).value_or(Text()) : result.address.value_or(Text());
+        resolve ? AddressToOpen(result, traits).value_or(Text()) : result.address.value_or(Text());
     table.push_back({PlainText(std::to_string(row + 1)), ColourMarkedText(result.question),
                      result.answer ? ColourMarkedText(*result.answer) : PlainText(result.abstract),
                      PlainText(address)});
@@ -74,7 +74,7 @@ void WriteResultTable(const std::vector<Result>& results, bool resolve, int sour
 
 }  // namespace
 
-int RunSearch(const CliOptions& options, std::ostream& out, std::ostream& err,
+int RunSearch(const CliOptions& options, const SourceRow& row, std::ostream& out, std::ostream& err,
               const TerminalInfo& terminal, const SiteHosts& hosts) {
   ProgressReport progress(err, options.verbose || terminal.stderrIsTerminal,
                           terminal.stderrIsTerminal, terminal.stderrColumns);
@@ -84,7 +84,7 @@ int RunSearch(const CliOptions& options, std::ostream& out, std::ostream& err,
     QueryEngine engine(status);
     SearchRequest request;
     request.source = options.source;
-    request.row = SourceTable(hosts)[static_cast<std::size_t>(options.source)];
+    request.row = row;
     request.pages = options.pages;
     request.keyword = options.keyword;
     request.verificationHosts = hosts.VerificationHosts;
@@ -95,9 +95,9 @@ int RunSearch(const CliOptions& options, std::ostream& out, std::ostream& err,
   progress.End();
 
   if (options.json) {
-    WriteJsonLines(results, options.resolve, options.source, out);
+    WriteJsonLines(results, options.resolve, row.traits, out);
   } else {
-    WriteResultTable(results, options.resolve, options.source, terminal,
+    WriteResultTable(results, options.resolve, row.traits, terminal,
                      WantsColour(options.colour, terminal), out);
   }
   err << PrintableText(AnsiToUtf8(status.StateText())) << '\n'

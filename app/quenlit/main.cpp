@@ -69,7 +69,15 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("org.quenlit.quenlit"));
   QApplication::setWindowIcon(quenlit::AppIcon());
 
-  quenlit::MainWindow window;
+  // A bad sources file leaves the built-in sources in force; the window says
+  // why in its status bar.
+  const quenlit::SiteHosts hosts;
+  const auto builtIn = quenlit::SourceTable(hosts);
+  quenlit::SourcesLoad sources = quenlit::LoadSources(std::nullopt, builtIn);
+  for (const std::string& problem : sources.problems) {
+    std::fprintf(stderr, "quenlit: %s\n", problem.c_str());
+  }
+  quenlit::MainWindow window(hosts, std::move(sources));
   window.show();
   return QApplication::exec();
 }

@@ -8,28 +8,38 @@
 
 namespace quenlit {
 
-Text ResolveRedirect(const Text& address) {
+namespace {
+
+// The redirect target of `answer` to a request for `link`. A link page that
+// answers 200 instead at times sends the browser on from its body; a browser
+// given the link itself follows it the same way.
+Text RedirectTarget(const Text& link, const FetchResult& answer, bool linkPage) {
+  Text location = TextBetween(answer.headers, "Location: ", "\r\n");
+  if (!location.empty() || answer.status != 200 || !linkPage) return location;
+  Text target = LinkTargetFromBody(answer.body);
+  return target.empty() ? link : target;
+}
+
+Text Resolve(const Text& address, bool linkPage) {
   // A scraped address must not make the web stack read a local file.
   if (!IsWebAddress(address)) return {};
   InetFetchOptions options;
   options.forbidRedirect = true;
   options.deadline = std::chrono::seconds(15);
-  const FetchResult answer = InetFetch(address, options);
-  Text location = TextBetween(answer.headers, "Location: ", "\r\n");
-  if (!location.empty() || answer.status != 200 ||
-      address.find("/link?url=") == std::string::npos) {
-    return location;
-  }
-  // The link page at times answers with a page that sends the browser on; a
-  // browser given the link itself follows it the same way.
-  Text target = LinkTargetFromBody(answer.body);
-  return target.empty() ? address : target;
+  return RedirectTarget(address, InetFetch(address, options), linkPage);
 }
 
-std::optional<Text> AddressToOpen(const Result& result, int source) {
+}  // namespace
+
+Text ResolveRedirect(const Text& address) {
+  return Resolve(address, address.find("/link?url=") != std::string::npos);
+}
+
+std::optional<Text> AddressToOpen(const Result& result, const SourceTraits& traits) {
   if (!result.address || result.address->empty()) return std::nullopt;
   Text address = *result.address;
-  if (source == kWebSearchSource) address = ResolveRedirect(address);
+  // Every address of such a source is a link page, whatever its path.
+  if (traits.resolvesLinks) address = Resolve(address, true);
   return BrowserAddress(address);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "query/result.h"
+#include "query/source_table.h"
 #include "text/gbk_text.h"
 
 namespace quenlit {
@@ -15,10 +16,11 @@ namespace quenlit {
 // `address` is no http or https address.
 Text ResolveRedirect(const Text& address);
 
-// The address "查看原文" opens for `result` while `source` is picked: the
-// result's address, for the web search its redirect target (one request), in
-// the form BrowserAddress gives it. Nothing when the result has no address or
-// BrowserAddress refuses it.
-std::optional<Text> AddressToOpen(const Result& result, int source);
+// The address "查看原文" opens for `result` of a source with `traits`: the
+// result's address; where the source resolves links, what it leads to as
+// ResolveRedirect tells it for a "/link?url=" link, whatever its path (one
+// request). In the form BrowserAddress gives it; nothing when the result has
+// no address or BrowserAddress refuses it.
+std::optional<Text> AddressToOpen(const Result& result, const SourceTraits& traits);
 
 }  // namespace quenlit

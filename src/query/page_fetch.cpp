@@ -48,8 +48,8 @@ Text LocationOf(const Text& headers) {
   return location.empty() ? TextBetween(headers, "location: ", "\r\n") : location;
 }
 
-FetchResult FetchOnce(int source, const Text& address, const QueryCookies& cookies) {
-  if (source == 0) {
+FetchResult FetchOnce(RequestRoutine routine, const Text& address, const QueryCookies& cookies) {
+  if (routine == RequestRoutine::kInet) {
     // This routine's own cookie jar already carries what earlier pages set.
     InetFetchOptions options;
     options.forbidRedirect = true;
@@ -68,7 +68,7 @@ FetchedPage FetchPage(const SearchRequest& request, Text address, QueryCookies& 
                                             request.verificationHosts.end());
   const Text requested = address;
   for (int hop = 0;; ++hop) {
-    FetchResult result = FetchOnce(request.source, address, cookies);
+    FetchResult result = FetchOnce(request.row.traits.request, address, cookies);
     cookies.Take(address, result.headers);
     const bool redirect = result.ok() && result.status >= 300 && result.status < 400;
     const Text location = redirect ? LocationOf(result.headers) : Text();
@@ -111,7 +111,7 @@ std::optional<std::vector<FetchedPage>> FetchResultPages(const SearchRequest& re
   for (int page = 1; page <= request.pages; ++page) {
     if (stop.stop_requested()) return std::nullopt;
     pages.push_back(FetchPage(
-        request, PageAddress(request.row.searchAddress, request.keyword, request.source, page),
+        request, PageAddress(request.row.searchAddress, request.keyword, request.row.traits, page),
         cookies));
     if (pages.back().verdict.kind == PageVerdictKind::kBlocked) break;
   }

@@ -24,13 +24,8 @@ constexpr std::size_t kBatch = 64;
 
 constexpr std::array<int, 4> kPageCounts = {1, 2, 3, 5};
 
-bool SendsUtf8(int source) {
-  return source == 0 || source == 2 || source == 4;
-}
-
 bool Known(const SearchRequest& request) {
-  return request.source >= 0 && request.source < kSourceCount &&
-         std::ranges::find(kPageCounts, request.pages) != kPageCounts.end();
+  return request.source >= 0 && std::ranges::find(kPageCounts, request.pages) != kPageCounts.end();
 }
 
 // The query's pages: what each verdict says, and their text made ready for
@@ -47,8 +42,7 @@ std::optional<Pages> FetchPages(const SearchRequest& request, const std::stop_to
   if (!fetched) return std::nullopt;
   Pages pages;
   for (const FetchedPage& page : *fetched) pages.verdicts.push_back(page.verdict);
-  pages.subject =
-      JoinPages(*fetched, SendsUtf8(request.source) ? CharsetFamily::kUtf8 : CharsetFamily::kCp936);
+  pages.subject = JoinPages(*fetched, request.row.traits.pageEncoding);
   return pages;
 }
 
@@ -91,10 +85,12 @@ Text FetchText(const Text& address) {
   return BytesToText(InetFetch(address).body);
 }
 
-Text PageAddress(std::string_view searchAddress, std::string_view keyword, int source, int page) {
+Text PageAddress(std::string_view searchAddress, std::string_view keyword,
+                 const SourceTraits& traits, int page) {
   Text address(searchAddress);
-  address += source == 0 ? UrlEncode(keyword, true, true) : KeywordInAddress(keyword);
-  if (page > 1) address += "&pn=" + std::to_string((page - 1) * 10);
+  address += traits.keywordForm == KeywordForm::kUtf8Percent ? UrlEncode(keyword, true, true)
+                                                             : KeywordInAddress(keyword);
+  if (page > 1) address += "&pn=" + std::to_string((page - 1) * traits.pageStep);
   return address;
 }
 
@@ -106,7 +102,7 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   std::optional<Pages> pages = FetchPages(request, stop);
   if (!pages || stop.stop_requested()) return;
   const RegexSubject* page = &pages->subject;
-  const bool webSearch = request.source == kWebSearchSource;
+  const bool webSearch = request.row.traits.questionYieldsAll;
   const auto outcome = [&](bool rowsFound) {
     return DescribeOutcome(pages->verdicts, Known(request) ? request.pages : 0, rowsFound);
   };

@@ -19,10 +19,11 @@ namespace quenlit {
 Text FetchText(const Text& address);
 
 // The address of page `page` (1-based) of a search: `searchAddress`, the
-// keyword (for source 0 its UTF-8 percent-encoded with A-Z a-z 0-9 "-" "."
-// kept; for the others as KeywordInAddress gives it), and "&pn=10" ..
-// "&pn=40" from page 2 on.
-Text PageAddress(std::string_view searchAddress, std::string_view keyword, int source, int page);
+// keyword in the source's form (kUtf8Percent: its UTF-8 percent-encoded with
+// A-Z a-z 0-9 "-" "." kept; kAsTyped: as KeywordInAddress gives it), and from
+// page 2 on "&pn=" with (page - 1) times the page step.
+Text PageAddress(std::string_view searchAddress, std::string_view keyword,
+                 const SourceTraits& traits, int page);
 
 // Runs `request`, publishing its results to `store` before the events that
 // show them. Stops between steps once `stop` is requested, with no further

@@ -12,8 +12,8 @@
 namespace quenlit {
 
 struct SearchRequest {
-  int source = 0;  // the source's index, 0..kSourceCount-1; any other fetches nothing
-  SourceRow row;   // its search address, patterns and address prefix
+  int source = 0;  // the source's index in the table in force; a negative one fetches nothing
+  SourceRow row;   // its search address, patterns, address prefix and traits
   int pages = 2;   // 1, 2, 3 or 5; any other fetches nothing
   Text keyword;    // as typed, code page 936; empty starts no query
   // Hosts ("host" or "host:port") whose pages are verification pages.

@@ -9,10 +9,19 @@ namespace {
 // unescaped.
 SourceRow Row(std::string_view name, const std::string& searchAddress,
               std::string_view questionPattern, std::string_view answerPattern,
-              const std::string& addressPattern, const std::string& addressPrefix) {
-  return {Utf8ToAnsi(name),          Utf8ToAnsi(searchAddress),  Utf8ToAnsi(questionPattern),
-          Utf8ToAnsi(answerPattern), Utf8ToAnsi(addressPattern), Utf8ToAnsi(addressPrefix)};
+              const std::string& addressPattern, const std::string& addressPrefix,
+              const SourceTraits& traits) {
+  return {Utf8ToAnsi(name),
+          Utf8ToAnsi(searchAddress),
+          Utf8ToAnsi(questionPattern),
+          Utf8ToAnsi(answerPattern),
+          Utf8ToAnsi(addressPattern),
+          Utf8ToAnsi(addressPrefix),
+          traits};
 }
+
+constexpr SourceTraits kGbkPages{};
+constexpr SourceTraits kUtf8Pages{.pageEncoding = CharsetFamily::kUtf8};
 
 }  // namespace
 
@@ -26,22 +35,27 @@ std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts) {
       Row("百度经验", experience + "/search?word=",
           R"re(target="_blank">(.*?)</a>.*\n<span class="succ-times">)re",
           R"re(<span class="abstract">(.*?)</span><br>)re", R"re(<a href="/article(.*?)")re",
-          experience + "/article"),
+          experience + "/article",
+          {.keywordForm = KeywordForm::kUtf8Percent,
+           .pageEncoding = CharsetFamily::kUtf8,
+           .request = RequestRoutine::kInet}),
       Row("百度知道", answers + "/search?ct=17&pn=0&tn=ikaslist&rn=10&fr=wwwt&word=",
           R"re(class="ti">(.*?)</a>)re", R"re(答：</i>(.*?)</dd>)re", R"re(question(.*?).fr)re",
-          answers + "/question"),
+          answers + "/question", kGbkPages),
       Row("百度百科", encyclopedia + "/search?pn=0&rn=0&enc=utf8&word=",
           R"re(" target="_blank">(.*?)</a>\s\s\s\s\s\s\s\s\s\s\s*)re",
           R"re(<p class="result-summary">(.*?)</p>)re", R"re(result-title" href="(.*?)")re",
-          encyclopedia),
+          encyclopedia, kUtf8Pages),
       Row("百度文库", library + "/search?word=", R"re(title="(.*?)"\s*target="_blank")re",
           R"re(<p class="summary lh21">(.*?)</p>)re",
-          R"re(<a href=")re" + library + R"re(/view(.*?).from=search")re", library + "/view"),
+          R"re(<a href=")re" + library + R"re(/view(.*?).from=search")re", library + "/view",
+          kGbkPages),
       Row("百度一下",
           web + "/s?wd=", R"re(c-abstract">(.*?)</div>.*?{"title":"(.*?)","url":"(.*?)"}')re",
           R"re(c-abstract">(.*?)</div>)re",
           "http://" + hosts.WebSearchHost + R"re(/link.url=(.*?)" class="c-showurl)re",
-          web + "/link?url="),
+          web + "/link?url=",
+          {.pageEncoding = CharsetFamily::kUtf8, .questionYieldsAll = true, .resolvesLinks = true}),
   };
 }
 

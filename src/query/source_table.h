@@ -1,23 +1,53 @@
 #pragma once
-// The five search sources: one row each, in the order of the source selector.
+// The search sources: one row each, in the order of the source selector, with
+// the traits that set their requests and stages apart. The five built-in rows
+// are below; a sources file may replace, hide or add rows (sources_file.h).
 // Cells are code page 936 text; the host names come from SiteHosts.
 
 #include <array>
 
 #include "query/site_hosts.h"
+#include "text/declared_charset.h"
 #include "text/gbk_text.h"
 
 namespace quenlit {
 
+enum class KeywordForm {
+  kAsTyped,      // code page 936, as typed (KeywordInAddress)
+  kUtf8Percent,  // UTF-8, every byte but unreserved ones percent-encoded
+};
+
+// The request routine whose default header set a source's pages are fetched with.
+enum class RequestRoutine { kInet, kCom };
+
+// What sets one source's requests and stages apart besides its patterns.
+struct SourceTraits {
+  KeywordForm keywordForm = KeywordForm::kAsTyped;
+  // The page's encoding when it declares none: kUtf8 or kCp936.
+  CharsetFamily pageEncoding = CharsetFamily::kCp936;
+  RequestRoutine request = RequestRoutine::kCom;
+  // The question pattern's groups are abstract, title and address, so the
+  // answer and address stages add nothing to the rows.
+  bool questionYieldsAll = false;
+  // Its addresses are redirect links, resolved before a page is opened.
+  bool resolvesLinks = false;
+  int pageStep = 10;  // "&pn=" grows by this much per page after the first
+
+  bool operator==(const SourceTraits&) const = default;
+};
+
 struct SourceRow {
   Text name, searchAddress, questionPattern, answerPattern, addressPattern, addressPrefix;
+  SourceTraits traits{};
+
+  bool operator==(const SourceRow&) const = default;
 };
 
 inline constexpr int kSourceCount = 5;
-// The general web search: its question pattern yields abstract, title and
-// address at once, and the redirect links it lists are resolved before opening.
-inline constexpr int kWebSearchSource = 4;
 
+// The built-in rows, in the order of the source box. Row 4, the general web
+// search, has a question pattern that yields abstract, title and address at
+// once and redirect links that are resolved before opening.
 std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts = {});
 
 }  // namespace quenlit

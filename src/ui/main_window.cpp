@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "platform/qt/cjk_font.h"
+#include "text/encoding.h"
 #include "ui/control_names.h"
 #include "ui/opening_state.h"
 #include "ui/search_tips.h"
@@ -26,10 +27,17 @@ QRect OuterRect(const QWidget& window) {
                                           : window.frameGeometry();
 }
 
+SourcesLoad BuiltInSources(const SiteHosts& hosts) {
+  const auto table = SourceTable(hosts);
+  return {{table.begin(), table.end()}, {}};
+}
+
 }  // namespace
 
-MainWindow::MainWindow(SiteHosts hosts)
-    : widgets_(BuildWindowControls(*this)), hosts_(std::move(hosts)) {
+MainWindow::MainWindow(SiteHosts hosts, std::optional<SourcesLoad> sources)
+    : widgets_(BuildWindowControls(*this)),
+      hosts_(std::move(hosts)),
+      sources_(sources ? std::move(*sources) : BuiltInSources(hosts_)) {
   setWindowTitle(QStringLiteral("Quenlit  Beta2.0"));
   setFont(CjkFont(9));
   // The outer size; FollowFrame takes the frame off once the window system
@@ -38,7 +46,7 @@ MainWindow::MainWindow(SiteHosts hosts)
   resize(kOpeningWidth, kOpeningHeight);
 
   controls_ = std::make_unique<QtControls>(*this);
-  query_ = std::make_unique<WindowQuery>(*controls_, *widgets_.resultList);
+  query_ = std::make_unique<WindowQuery>(*controls_, *widgets_.resultList, sources_.table);
   suggestions_ = std::make_unique<SuggestionBox>(*controls_, hosts_);
   rowActions_ = std::make_unique<ResultActions>(*widgets_.resultList, *query_, *controls_,
                                                 [this] { query_->OnViewOriginalClicked(); });
@@ -47,7 +55,14 @@ MainWindow::MainWindow(SiteHosts hosts)
 }
 
 void MainWindow::OnMainCreated() {
-  SetOpeningState(*controls_, hosts_);
+  SetOpeningState(*controls_, sources_.table);
+  if (!sources_.problems.empty()) {
+    std::string shown = sources_.problems.front();
+    if (sources_.problems.size() > 1) {
+      shown += " (+" + std::to_string(sources_.problems.size() - 1) + " more)";
+    }
+    controls_->SetPaneText(names::kStatusBar, 1, Utf8ToAnsi(shown));
+  }
   controls_->SetText(names::kTipsBox, SearchTips());
   ConnectEvents();
   ConnectKeys();

@@ -11,9 +11,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/qt/qt_controls.h"
 #include "query/site_hosts.h"
+#include "query/sources_file.h"
 #include "ui/result_actions.h"
 #include "ui/suggestion_box.h"
 #include "ui/window_controls.h"
@@ -34,9 +37,10 @@ class MainWindow : public QWidget {
   // Answers whether the window may close; true closes it.
   using ClosePrompt = std::function<bool(QWidget& window)>;
 
-  // Builds the window in its opening state (not yet shown); its sources and
-  // suggestions are fetched from `hosts`.
-  explicit MainWindow(SiteHosts hosts = {});
+  // Builds the window in its opening state (not yet shown): the source box
+  // lists `sources`' table (without it, the built-in sources of `hosts`) and
+  // pane 1 shows its first problem; suggestions are fetched from `hosts`.
+  explicit MainWindow(SiteHosts hosts = {}, std::optional<SourcesLoad> sources = std::nullopt);
   // Cancels a running query and abandons a suggestion request, and waits for
   // their threads, which never wait for the window.
   ~MainWindow() override;
@@ -46,6 +50,7 @@ class MainWindow : public QWidget {
   SuggestionBox& Suggestions() { return *suggestions_; }
   ResultActions& RowActions() { return *rowActions_; }
   const WindowControls& Widgets() const { return widgets_; }
+  const std::vector<SourceRow>& Sources() const { return sources_.table; }
 
   // Replaces the confirmation message box (tests answer it themselves).
   void SetClosePrompt(ClosePrompt prompt);
@@ -75,6 +80,7 @@ class MainWindow : public QWidget {
 
   WindowControls widgets_;
   const SiteHosts hosts_;
+  const SourcesLoad sources_;
   std::unique_ptr<QtControls> controls_;
   std::unique_ptr<WindowQuery> query_;
   std::unique_ptr<SuggestionBox> suggestions_;

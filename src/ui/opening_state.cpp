@@ -28,8 +28,8 @@ constexpr std::array<std::string_view, 5> kActiveSourceBoxes = {
 
 }  // namespace
 
-void SetOpeningState(Controls& controls, const SiteHosts& hosts) {
-  LoadSourceTable(controls, hosts);
+void SetOpeningState(Controls& controls, std::span<const SourceRow> table) {
+  LoadSourceTable(controls, table);
   for (const PageRadio& radio : kPageRadios)
     controls.SetText(radio.name, Utf8ToAnsi(radio.caption));
   SetPageCount(controls, 2);
@@ -52,8 +52,7 @@ bool SetPageCount(Controls& controls, int pages) {
   return true;
 }
 
-void LoadSourceTable(Controls& controls, const SiteHosts& hosts) {
-  const auto table = SourceTable(hosts);
+void LoadSourceTable(Controls& controls, std::span<const SourceRow> table) {
   controls.DeleteAllRows(names::kSourceTable);
   controls.ClearItems(names::kSourceCombo);
   for (const SourceRow& row : table) {
@@ -72,16 +71,19 @@ void LoadSourceTable(Controls& controls, const SiteHosts& hosts) {
 
 void SelectSource(Controls& controls) {
   const int index = controls.CurrentIndex(names::kSourceCombo);
-  if (index < 0 || index >= kSourceCount) return;
+  if (index < 0 || index >= controls.RowCount(names::kSourceTable)) return;
   for (int column = 1; column <= 5; ++column) {
     controls.SetText(kActiveSourceBoxes[column - 1],
                      controls.Cell(names::kSourceTable, index, column));
   }
 }
 
-SearchRequest ReadSearchRequest(Controls& controls) {
+SearchRequest ReadSearchRequest(Controls& controls, std::span<const SourceRow> table) {
   SearchRequest request;
   request.source = controls.CurrentIndex(names::kSourceCombo);
+  if (request.source >= 0 && static_cast<std::size_t>(request.source) < table.size()) {
+    request.row.traits = table[static_cast<std::size_t>(request.source)].traits;
+  }
   request.row.name = controls.GetText(names::kSourceCombo);
   request.row.searchAddress = controls.GetText(names::kSearchAddressBox);
   request.row.questionPattern = controls.GetText(names::kQuestionPatternBox);

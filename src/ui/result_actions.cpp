@@ -50,11 +50,10 @@ void ResultActions::Copy(bool title, bool address) {
   if (resolving_) return;
   if (resolver_.joinable()) resolver_.join();  // it has handed its reply over
   resolving_ = true;
-  const int source = controls_.CurrentIndex(names::kSourceCombo);
-  resolver_ = std::thread([this, result = *result, source, titleText] {
+  resolver_ = std::thread([this, result = *result, traits = query_.ResultTraits(), titleText] {
     AbortScope abort([this] { return abandoned_.load(); });
     // Nothing that would open: the stored address is still worth copying.
-    const Text resolved = AddressToOpen(result, source).value_or(result.address.value_or(Text()));
+    const Text resolved = AddressToOpen(result, traits).value_or(result.address.value_or(Text()));
     replies_.Post([this, text = titleText.isEmpty() ? ToQString(resolved)
                                                     : titleText + '\n' + ToQString(resolved)] {
       resolving_ = false;

@@ -21,8 +21,9 @@ constexpr int kProgressPane = 1;
 
 }  // namespace
 
-WindowQuery::WindowQuery(Controls& controls, QTreeWidget& resultList)
-    : controls_(controls), list_(resultList) {}
+WindowQuery::WindowQuery(Controls& controls, QTreeWidget& resultList,
+                         std::span<const SourceRow> sources)
+    : controls_(controls), list_(resultList), sources_(sources) {}
 
 WindowQuery::~WindowQuery() {
   Cancel();
@@ -42,8 +43,9 @@ void WindowQuery::Post(Apply apply) {
 
 void WindowQuery::OnQueryClicked() {
   controls_.ShowBusyCursor();
-  SearchRequest request = ReadSearchRequest(controls_);
+  SearchRequest request = ReadSearchRequest(controls_, sources_);
   if (request.keyword.empty() || engine_.Running()) return;
+  resultTraits_ = request.row.traits;
   ++generation_;
   selectedRow_ = 0;
   running_ = true;
@@ -63,8 +65,7 @@ void WindowQuery::OnViewOriginalClicked() {
   if (selectedRow_ < 1) return;
   const std::optional<Result> result = engine_.ResultAt(static_cast<int>(selectedRow_ - 1));
   if (!result) return;
-  const std::optional<Text> address =
-      AddressToOpen(*result, controls_.CurrentIndex(names::kSourceCombo));
+  const std::optional<Text> address = AddressToOpen(*result, resultTraits_);
   if (address) controls_.OpenAddress(*address);
 }
 

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTreeWidget>
 #include <atomic>
+#include <span>
 
 #include "platform/controls.h"
 #include "platform/qt/ui_thread_queue.h"
@@ -18,9 +19,9 @@ namespace quenlit {
 
 class WindowQuery final : public QueryEvents {
  public:
-  // `controls` and `resultList` (the list "超级列表框1" among them) must
-  // outlive this object.
-  WindowQuery(Controls& controls, QTreeWidget& resultList);
+  // `controls`, `resultList` (the list "超级列表框1" among them) and `sources`
+  // (the table the controls were loaded with) must outlive this object.
+  WindowQuery(Controls& controls, QTreeWidget& resultList, std::span<const SourceRow> sources);
   // Cancels a running query and waits for the engine's threads, which never
   // wait for this thread.
   ~WindowQuery() override;
@@ -30,8 +31,8 @@ class WindowQuery final : public QueryEvents {
   void OnQueryClicked();
   // Shows the current row of "超级列表框1" in the detail panes and remembers it.
   void OnResultDoubleClicked();
-  // Opens the remembered result's address (for the web search, as the source
-  // picked now, its redirect target); only http and https addresses open.
+  // Opens the remembered result's address (its redirect target where the
+  // query's source resolves links); only http and https addresses open.
   void OnViewOriginalClicked();
   // Returns at once; the running query shows nothing further.
   void Cancel();
@@ -45,6 +46,8 @@ class WindowQuery final : public QueryEvents {
   // The row "查看原文" opens (1-based; 0: none).
   long SelectedRow() const { return selectedRow_; }
   const QueryEngine& Engine() const { return engine_; }
+  // The traits of the source whose results the engine holds.
+  const SourceTraits& ResultTraits() const { return resultTraits_; }
 
   void Progress(const Text& text) override;
   void State(QueryState state) override;
@@ -63,8 +66,10 @@ class WindowQuery final : public QueryEvents {
 
   Controls& controls_;
   QTreeWidget& list_;
-  QObject receiver_;      // marks the interface thread
-  UiThreadQueue posted_;  // queued calls die with it
+  const std::span<const SourceRow> sources_;
+  SourceTraits resultTraits_;  // of the query whose results the engine holds
+  QObject receiver_;           // marks the interface thread
+  UiThreadQueue posted_;       // queued calls die with it
   std::atomic<unsigned> generation_{0};
   bool running_ = false;
   long selectedRow_ = 0;

@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "app/usage_error_cases.h"
+#include "support/config_home.h"
 #include "support/program_run.h"
 
 namespace quenlit {
 namespace {
+
+// No sources file of the user's takes part in any run here.
+const test::ConfigHome kConfigHome;
 
 using test::StdoutTo;
 

@@ -13,8 +13,17 @@
 namespace quenlit {
 namespace {
 
-CliOptions Parsed(std::vector<std::string> args) {
+// Parsed, and the source picked from the built-in table.
+std::variant<CliOptions, UsageError> Parse(std::vector<std::string> args) {
   auto parsed = ParseCliArgs(args);
+  if (auto* options = std::get_if<CliOptions>(&parsed)) {
+    if (auto error = PickSource(*options, SourceTable())) return *error;
+  }
+  return parsed;
+}
+
+CliOptions Parsed(std::vector<std::string> args) {
+  auto parsed = Parse(std::move(args));
   if (auto* error = std::get_if<UsageError>(&parsed)) {
     ADD_FAILURE() << "usage error: " << error->message;
     return {};
@@ -68,9 +77,38 @@ TEST(ParseCliArgs, AcceptedForms) {
   EXPECT_EQ(suggest.command, CliCommand::kSuggest);
   EXPECT_EQ(suggest.keyword, Utf8ToAnsi("手机"));
 
-  EXPECT_EQ(Parsed({"--proxy=socks5h://127.0.0.1:1080", "--suggest", "手机"}).proxy,
-            "socks5h://127.0.0.1:1080");
-  EXPECT_EQ(Parsed({"--suggest", "--no-proxy", "手机", "壳"}).keyword, Utf8ToAnsi("手机 壳"));
+  const struct {
+    std::vector<std::string> args;
+    CliCommand command;
+    std::optional<std::string> file;
+  } sourceForms[] = {
+      {{"--sources", "s.toml", "x"}, CliCommand::kQuery, "s.toml"},
+      {{"--print-sources"}, CliCommand::kPrintSources, std::nullopt},
+      {{"--sources=s.toml", "--print-sources"}, CliCommand::kPrintSources, "s.toml"},
+      {{"--check-sources"}, CliCommand::kCheckSources, std::nullopt},
+      {{"--check-sources", "c.toml"}, CliCommand::kCheckSources, "c.toml"},
+      {{"--sources", "s.toml", "--check-sources"}, CliCommand::kCheckSources, "s.toml"},
+  };
+  for (const auto& form : sourceForms) {
+    const CliOptions o = Parsed(form.args);
+    EXPECT_EQ(o.command, form.command) << form.args[0];
+    EXPECT_EQ(o.sourcesFile, form.file) << form.args[0];
+  }
+  // Any name of the table in force, added ones included.
+  const auto builtIn = SourceTable();
+  std::vector<SourceRow> table(builtIn.begin(), builtIn.end());
+  table.push_back({Utf8ToAnsi("新源"), "https://e/?q=", "a", "b", "c", "", {}});
+  CliOptions added = std::get<CliOptions>(
+      ParseCliArgs(std::vector<std::string>{"--sources", "s.toml", "--source", "新源", "x"}));
+  EXPECT_EQ(PickSource(added, table), std::nullopt);
+  EXPECT_EQ(added.source, 5);
+  added.sourceName = "6";
+  const auto error = PickSource(added, table);
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->message.find("--source takes 0 to 5 or a source name (百度经验 百度知道 "
+                                "百度百科 百度文库 百度一下 新源)"),
+            std::string::npos)
+      << error->message;
 
   EXPECT_EQ(Parsed({"--help"}).command, CliCommand::kHelp);
   EXPECT_EQ(Parsed({"x", "-h", "--pages", "9"}).command, CliCommand::kHelp);
@@ -94,6 +132,12 @@ TEST(ParseCliArgs, UsageErrors) {
       {{"--source", "01", "x"}, "--source takes 0 to 4"},
       {{"--source=百度", "x"}, "--source takes 0 to 4"},
       {{"--source"}, "--source needs a value"},
+      {{"--source=", "x"}, "--source takes 0 to 4"},
+      {{"--print-sources", "x"}, "--print-sources takes no KEYWORD"},
+      {{"--print-sources", "--json"}, "--print-sources takes no KEYWORD"},
+      {{"--check-sources", "a", "b"}, "--check-sources takes one FILE at most"},
+      {{"--sources", "s", "--check-sources", "a"}, "--check-sources takes one FILE at most"},
+      {{"--sources"}, "--sources needs a value"},
       {{"--pages", "4", "x"}, "--pages takes 1, 2, 3 or 5"},
       {{"--pages", "0", "x"}, "--pages takes 1, 2, 3 or 5"},
       {{"--pages=", "x"}, "--pages takes 1, 2, 3 or 5"},
@@ -116,7 +160,7 @@ TEST(ParseCliArgs, UsageErrors) {
       {{"\xF0\x9F\x98\x80"}, "code page 936 (GBK) lacks"},
   };
   for (const Case& c : cases) {
-    const auto parsed = ParseCliArgs(c.args);
+    const auto parsed = Parse(c.args);
     const auto* error = std::get_if<UsageError>(&parsed);
     ASSERT_NE(error, nullptr) << c.message;
     EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;

@@ -13,6 +13,7 @@
 #include "cli/run_cli.h"
 #include "fixture_sites.h"
 #include "query/site_hosts.h"
+#include "support/config_home.h"
 #include "support/forward_proxy.h"
 #include "support/loopback_server.h"
 #include "support/tcp_listener.h"
@@ -21,6 +22,9 @@
 
 namespace quenlit {
 namespace {
+
+// No sources file of the user's takes part in any run here.
+const test::ConfigHome kConfigHome;
 
 struct CliRun {
   int status = -1;

@@ -18,7 +18,8 @@ class DetailViewTest : public testing::EngineTest {
   std::optional<Text> Opened(int row, int source) {
     const std::optional<Result> result = engine_.ResultAt(row);
     EXPECT_TRUE(result) << "row " << row;
-    return result ? AddressToOpen(*result, source) : std::nullopt;
+    return result ? AddressToOpen(*result, SourceTable()[static_cast<std::size_t>(source)].traits)
+                  : std::nullopt;
   }
 };
 
@@ -40,7 +41,7 @@ TEST_F(DetailViewTest, ARowWithoutAnAddressOrWithALocalOneOpensNothing) {
   Result local;
   for (const char* address : {"file:///etc/passwd", "", "javascript:alert(1)"}) {
     local.address = address;
-    EXPECT_EQ(AddressToOpen(local, 0), std::nullopt) << address;
+    EXPECT_EQ(AddressToOpen(local, SourceTraits{}), std::nullopt) << address;
   }
 }
 
@@ -65,7 +66,7 @@ TEST(DetailPanes, ShowTheSitesHashAsItIs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
-    const bool webSearch = c.source == kWebSearchSource;
+    const bool webSearch = SourceTable()[c.source].traits.questionYieldsAll;
     const RegexSubject page(testing::G(c.page));
     const QuestionStage questions = ExtractQuestions(
         page, webSearch ? "<q>(.*?)\\|(.*?)\\|(.*?)</q>" : "<q>(.*?)</q>", webSearch);
@@ -93,7 +94,7 @@ TEST(AddressToOpen, OpensTheSiteAddressEncodedAndNeverAnotherHost) {
   for (const auto& c : cases) {
     Result result;
     result.address = c.stored;
-    EXPECT_EQ(AddressToOpen(result, 2),
+    EXPECT_EQ(AddressToOpen(result, SourceTraits{}),
               c.opened ? std::optional<Text>(c.opened) : std::optional<Text>())
         << c.stored;
   }
@@ -125,7 +126,7 @@ TEST_F(DetailViewTest, AWebSearchLinkAnsweringWithAPageOpensWhatItNames) {
   for (const auto& c : cases) {
     Result result;
     result.address = link + c.key;
-    EXPECT_EQ(AddressToOpen(result, kWebSearchSource), c.opened) << c.key;
+    EXPECT_EQ(AddressToOpen(result, SourceTable()[4].traits), c.opened) << c.key;
   }
 }
 

@@ -38,8 +38,10 @@ TEST(PageAddress, KeywordFormsAndPageSuffixes) {
       {3, 1, "a=b?c/d;e", "S:a%3Db%3Fc/d;e"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PageAddress("S:", c.keyword, c.source, c.page), c.address) << c.source << c.page;
+    EXPECT_EQ(PageAddress("S:", c.keyword, SourceTable()[c.source].traits, c.page), c.address)
+        << c.source << c.page;
   }
+  EXPECT_EQ(PageAddress("S:", "k", SourceTraits{.pageStep = 1}, 3), "S:k&pn=2");
 }
 
 // What the site receives: every keyword arrives whole as the one "wd" value,
@@ -52,7 +54,8 @@ TEST(PageAddress, TheSiteReadsTheWholeKeyword) {
   for (const auto& c : test::kKeywordsOnTheWire) {
     for (int source = 0; source < kSourceCount; ++source) {
       SCOPED_TRACE(std::string(c.keyword) + " source " + std::to_string(source));
-      const Text address = PageAddress(server.url("/s?wd="), G(c.keyword), source, 2);
+      const Text address =
+          PageAddress(server.url("/s?wd="), G(c.keyword), SourceTable()[source].traits, 2);
       const std::size_t before = server.requests().size();
       EXPECT_EQ(source == 0 ? FetchText(address) : BytesToText(ComFetch(address).body), "ok");
       ASSERT_EQ(server.requests().size(), before + 1);

@@ -34,5 +34,18 @@ TEST(SourceTable, RowsCarryTheHostsAndPatterns) {
   EXPECT_EQ(table[4].addressPrefix, "https://127.0.0.1:8443/link?url=");
 }
 
+TEST(SourceTable, RowsCarryWhatSetsEachSourceApart) {
+  using enum CharsetFamily;
+  const std::array<SourceTraits, kSourceCount> expected = {{
+      {KeywordForm::kUtf8Percent, kUtf8, RequestRoutine::kInet, false, false, 10},
+      {KeywordForm::kAsTyped, kCp936, RequestRoutine::kCom, false, false, 10},
+      {KeywordForm::kAsTyped, kUtf8, RequestRoutine::kCom, false, false, 10},
+      {KeywordForm::kAsTyped, kCp936, RequestRoutine::kCom, false, false, 10},
+      {KeywordForm::kAsTyped, kUtf8, RequestRoutine::kCom, true, true, 10},
+  }};
+  const auto table = SourceTable();
+  for (int i = 0; i < kSourceCount; ++i) EXPECT_EQ(table[i].traits, expected[i]) << "source " << i;
+}
+
 }  // namespace
 }  // namespace quenlit

@@ -172,8 +172,9 @@ TEST_F(MainWindowTest, PickingASourceFillsTheBoxesTheRequestIsReadFrom) {
   for (int pick : {2, 0, 4, 4, 1}) {
     c.sourceCombo->setCurrentIndex(pick);
     emit c.sourceCombo->activated(pick);
-    const SearchRequest request = ReadSearchRequest(window.Controls());
+    const SearchRequest request = ReadSearchRequest(window.Controls(), window.Sources());
     EXPECT_EQ(request.source, pick);
+    EXPECT_EQ(request.row.traits, table[pick].traits) << pick;
     EXPECT_EQ(request.row.searchAddress, table[pick].searchAddress) << pick;
     EXPECT_EQ(request.row.questionPattern, table[pick].questionPattern) << pick;
     EXPECT_EQ(request.row.answerPattern, table[pick].answerPattern) << pick;
@@ -184,7 +185,7 @@ TEST_F(MainWindowTest, PickingASourceFillsTheBoxesTheRequestIsReadFrom) {
   // A box changed by hand goes into the next request only.
   c.activeSourceBoxes[4]->setText(QStringLiteral("P:"));
   c.keywordBox->setText(Q("手机"));
-  const SearchRequest request = ReadSearchRequest(window.Controls());
+  const SearchRequest request = ReadSearchRequest(window.Controls(), window.Sources());
   EXPECT_EQ(request.row.addressPrefix, "P:");
   EXPECT_EQ(request.keyword, Utf8ToAnsi("手机"));
   EXPECT_EQ(request.pages, 2);
@@ -196,7 +197,8 @@ TEST_F(MainWindowTest, PickingASourceFillsTheBoxesTheRequestIsReadFrom) {
   } counts[] = {{5, true, 5}, {4, false, 5}, {1, true, 1}, {0, false, 1}, {3, true, 3}};
   for (const auto& count : counts) {
     EXPECT_EQ(SetPageCount(window.Controls(), count.pages), count.known) << count.pages;
-    EXPECT_EQ(ReadSearchRequest(window.Controls()).pages, count.checked) << count.pages;
+    EXPECT_EQ(ReadSearchRequest(window.Controls(), window.Sources()).pages, count.checked)
+        << count.pages;
   }
 }
 

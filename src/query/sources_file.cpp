@@ -1,0 +1,305 @@
+#include "query/sources_file.h"
+
+#include <toml++/toml.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "platform/web_address.h"
+#include "query/source_keys.h"
+#include "text/encoding.h"
+#include "text/regex_object.h"
+
+namespace quenlit {
+namespace {
+
+using namespace source_keys;
+
+bool HasControlByte(std::string_view text) {
+  for (const unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
+
+// Collects the problems of one file, each prefixed with the file and, where
+// known, the line and column.
+class Problems {
+ public:
+  explicit Problems(std::string_view fileName) : fileName_(fileName) {}
+
+  void Add(const toml::source_region& where, const std::string& message) {
+    std::ostringstream line;
+    line << fileName_;
+    if (where.begin.line > 0) line << ':' << where.begin.line << ':' << where.begin.column;
+    line << ": " << message;
+    list_.push_back(line.str());
+  }
+
+  std::vector<std::string>& List() { return list_; }
+
+ private:
+  std::string fileName_;
+  std::vector<std::string> list_;
+};
+
+struct FileSource {
+  SourceRow row;
+  bool enabled = true;
+};
+
+// How each stage compiles its pattern: the address stage reads "#引号" as a
+// quote and lets "^"/"$" match only at the ends.
+struct PatternCheck {
+  std::string_view key;
+  Text SourceRow::*cell;
+  bool multiline, quoteMarker;
+};
+constexpr std::array<PatternCheck, 3> kPatterns = {{
+    {"question", &SourceRow::questionPattern, true, false},
+    {"answer", &SourceRow::answerPattern, true, false},
+    {"address", &SourceRow::addressPattern, false, true},
+}};
+
+class SourceReader {
+ public:
+  SourceReader(const toml::table& table, std::size_t index, Problems& problems)
+      : table_(table), problems_(problems) {
+    const auto name = table["name"].value<std::string>();
+    label_ = name ? "source \"" + *name + "\"" : "source " + std::to_string(index + 1);
+  }
+
+  // The row, or nothing when the table has a problem.
+  std::optional<FileSource> Read() {
+    FileSource source;
+    std::set<std::string_view> given;
+    for (const auto& [key, node] : table_) {
+      if (ReadKey(key, node, source)) given.insert(key.str());
+    }
+    if (!ok_) return std::nullopt;
+    for (const TextKey& text : kTextKeys) {
+      const bool required = source.enabled || text.key == "name";
+      if (required && !given.contains(text.key)) {
+        Fail(table_.source(), "missing key \"" + std::string(text.key) + "\"");
+      }
+    }
+    if (ok_ && source.enabled) CheckPatterns(source.row);
+    if (!ok_) return std::nullopt;
+    return source;
+  }
+
+ private:
+  void Fail(const toml::source_region& where, const std::string& message) {
+    problems_.Add(where, label_ + ": " + message);
+    ok_ = false;
+  }
+
+  void FailKey(const toml::node& node, std::string_view key, const std::string& message) {
+    Fail(node.source(), "key \"" + std::string(key) + "\" " + message);
+  }
+
+  template <typename Value, std::size_t N>
+  void ReadNamed(const toml::node& node, std::string_view key,
+                 const std::array<Named<Value>, N>& names, Value& out) {
+    const auto name = node.value<std::string>();
+    const auto value = name ? ValueNamed(names, *name) : std::nullopt;
+    if (!value) return FailKey(node, key, "takes " + Choices(names));
+    out = *value;
+  }
+
+  template <typename Value, std::size_t N>
+  static std::string Choices(const std::array<Named<Value>, N>& names) {
+    std::string list;
+    for (std::size_t i = 0; i < N; ++i) {
+      list += (i == 0 ? "\"" : i + 1 == N ? " or \"" : ", \"") + std::string(names[i].name) + "\"";
+    }
+    return list;
+  }
+
+  void ReadFlag(const toml::node& node, std::string_view key, bool& out) {
+    if (!node.is_boolean()) return FailKey(node, key, "takes true or false");
+    out = *node.value<bool>();
+  }
+
+  void ReadText(const toml::node& node, std::string_view key, Text& out) {
+    if (!node.is_string()) return FailKey(node, key, "takes a string");
+    const std::string& utf8 = node.as_string()->get();
+    out = Utf8ToAnsi(utf8);
+    // The engine works in code page 936: a character it lacks would turn into
+    // "?" and quietly change what the pattern or address means.
+    if (AnsiToUtf8(out) != utf8) {
+      return FailKey(node, key, "holds a character that code page 936 (GBK) lacks");
+    }
+    if (key == "name" && (utf8.empty() || HasControlByte(utf8))) {
+      return FailKey(node, key, "takes a non-empty name on one line");
+    }
+    if (key == "search" && !IsWebAddress(utf8)) {
+      return FailKey(node, key, "takes an http:// or https:// address");
+    }
+  }
+
+  void ReadPageEncoding(const toml::node& node, SourceTraits& traits) {
+    const auto label = node.value<std::string>();
+    const CharsetFamily family = label ? NormalizeCharset(*label).family : CharsetFamily::kNone;
+    if (family != CharsetFamily::kUtf8 && family != CharsetFamily::kCp936) {
+      return FailKey(node, kPageEncoding, "takes \"utf-8\" or \"gbk\"");
+    }
+    traits.pageEncoding = family;
+  }
+
+  void ReadPageStep(const toml::node& node, int& out) {
+    const auto step = node.value_exact<std::int64_t>();
+    if (!step || *step < 1 || *step > kMaxPageStep) {
+      return FailKey(node, kPageStep,
+                     "takes a whole number from 1 to " + std::to_string(kMaxPageStep));
+    }
+    out = static_cast<int>(*step);
+  }
+
+  // Reads one key into `source`; false for a key no source has.
+  bool ReadKey(const toml::key& name, const toml::node& node, FileSource& source) {
+    const std::string_view key = name.str();
+    SourceTraits& traits = source.row.traits;
+    for (const TextKey& text : kTextKeys) {
+      if (key == text.key) {
+        ReadText(node, key, source.row.*text.cell);
+        return true;
+      }
+    }
+    if (key == kKeyword) {
+      ReadNamed(node, key, kKeywordForms, traits.keywordForm);
+    } else if (key == kPageEncoding) {
+      ReadPageEncoding(node, traits);
+    } else if (key == kRequest) {
+      ReadNamed(node, key, kRequestRoutines, traits.request);
+    } else if (key == kQuestionYieldsAll) {
+      ReadFlag(node, key, traits.questionYieldsAll);
+    } else if (key == kResolveLinks) {
+      ReadFlag(node, key, traits.resolvesLinks);
+    } else if (key == kPageStep) {
+      ReadPageStep(node, traits.pageStep);
+    } else if (key == kEnabled) {
+      ReadFlag(node, key, source.enabled);
+    } else {
+      Fail(name.source(), "unknown key \"" + std::string(key) + "\"");
+      return false;
+    }
+    return true;
+  }
+
+  void CheckPatterns(const SourceRow& row) {
+    for (const PatternCheck& check : kPatterns) {
+      RegexObject regex;
+      if (!regex.Create(row.*check.cell, std::string_view(),
+                        {.multiline = check.multiline, .quoteMarker = check.quoteMarker})) {
+        FailKey(*table_.get(check.key), check.key, "is a pattern the engine rejects");
+      }
+    }
+  }
+
+  const toml::table& table_;
+  Problems& problems_;
+  std::string label_;
+  bool ok_ = true;
+};
+
+std::vector<FileSource> ReadSources(const toml::table& root, Problems& problems) {
+  std::vector<FileSource> sources;
+  for (const auto& [key, node] : root) {
+    if (key.str() != "source") {
+      problems.Add(key.source(), "unknown key \"" + std::string(key.str()) +
+                                     "\" (each source is a [[source]] table)");
+    }
+  }
+  const toml::node_view<const toml::node> list = root["source"];
+  if (!list) return sources;
+  const toml::array* array = list.as_array();
+  if (!array || !array->is_array_of_tables()) {
+    problems.Add(list.node()->source(), "\"source\" must be [[source]] tables");
+    return sources;
+  }
+  std::set<Text> names;
+  for (std::size_t i = 0; i < array->size(); ++i) {
+    const toml::table& table = *array->get(i)->as_table();
+    std::optional<FileSource> source = SourceReader(table, i, problems).Read();
+    if (!source) continue;
+    if (!names.insert(source->row.name).second) {
+      problems.Add(table.source(),
+                   "source \"" + AnsiToUtf8(source->row.name) + "\" is given twice");
+      continue;
+    }
+    sources.push_back(std::move(*source));
+  }
+  return sources;
+}
+
+}  // namespace
+
+SourcesLoad MergeSources(std::string_view text, std::string_view fileName,
+                         std::span<const SourceRow> builtIn) {
+  Problems problems(fileName);
+  std::vector<FileSource> sources;
+  try {
+    const toml::table root = toml::parse(text, fileName);
+    sources = ReadSources(root, problems);
+  } catch (const toml::parse_error& error) {
+    problems.Add(error.source(), std::string(error.description()));
+  }
+  const std::vector<SourceRow> builtInRows(builtIn.begin(), builtIn.end());
+  if (!problems.List().empty()) return {builtInRows, std::move(problems.List())};
+
+  std::vector<bool> shown(builtIn.size(), true);
+  std::vector<SourceRow> table = builtInRows;
+  std::vector<SourceRow> added;
+  for (FileSource& source : sources) {
+    const auto same = std::ranges::find(table, source.row.name, &SourceRow::name);
+    if (same != table.end()) {
+      const auto index = static_cast<std::size_t>(same - table.begin());
+      shown[index] = source.enabled;
+      *same = std::move(source.row);
+    } else if (source.enabled) {
+      added.push_back(std::move(source.row));
+    }
+  }
+  std::vector<SourceRow> inForce;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (shown[i]) inForce.push_back(std::move(table[i]));
+  }
+  std::ranges::move(added, std::back_inserter(inForce));
+  if (inForce.empty()) {
+    problems.Add({}, "no source is left enabled");
+    return {builtInRows, std::move(problems.List())};
+  }
+  return {std::move(inForce), {}};
+}
+
+std::string DefaultSourcesPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config && config[0] == '/') return std::string(config) + "/quenlit/sources.toml";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] != '\0') return std::string(home) + "/.config/quenlit/sources.toml";
+  return {};
+}
+
+SourcesLoad LoadSources(const std::optional<std::string>& path,
+                        std::span<const SourceRow> builtIn) {
+  std::string file = path.value_or(DefaultSourcesPath());
+  std::error_code error;
+  if (!path && (file.empty() || !std::filesystem::exists(file, error))) {
+    return {{builtIn.begin(), builtIn.end()}, {}};
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in || std::filesystem::is_directory(file, error)) {
+    return {{builtIn.begin(), builtIn.end()}, {file + ": cannot be read"}};
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return {{builtIn.begin(), builtIn.end()}, {file + ": cannot be read"}};
+  return MergeSources(text.str(), file, builtIn);
+}
+
+}  // namespace quenlit

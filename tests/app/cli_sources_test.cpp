@@ -1,0 +1,147 @@
+// quenlit-cli with a sources file: the printed table as a starting point, an
+// edited and an added source queried against the fixture sites, and files
+// with problems, which exit 2 before any request.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/run_cli.h"
+#include "fixture_sites.h"
+#include "support/config_home.h"
+
+namespace quenlit {
+namespace {
+
+struct CliRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class CliSourcesTest : public ::testing::Test {
+ protected:
+  CliRun Cli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    CliRun run;
+    run.status = RunCli(args, out, err, {}, sites_.hosts());
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+  }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  const test::ConfigHome config_;  // no sources file of the user's takes part
+  const std::filesystem::path& dir_ = config_.path();
+  test::FixtureSites sites_;
+};
+
+std::vector<std::string> Titles(const std::string& jsonLines) {
+  std::vector<std::string> titles;
+  const std::string key = R"("title": ")";
+  for (std::size_t at = jsonLines.find(key); at != std::string::npos;
+       at = jsonLines.find(key, at + 1)) {
+    const std::size_t begin = at + key.size();
+    titles.push_back(jsonLines.substr(begin, jsonLines.find('"', begin) - begin));
+  }
+  return titles;
+}
+
+// What a user does when a site changes: print the table, edit a pattern, add
+// a source, and query through both.
+TEST_F(CliSourcesTest, PrintedTableEditedAndExtendedDrivesTheQuery) {
+  const CliRun printed = Cli({"--print-sources"});
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  std::string text = printed.out;
+  const std::string old = R"(question = 'class="ti">(.*?)</a>')";
+  const std::size_t at = text.find(old);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, old.size(), R"(question = 'question/(\d+)\.html')");
+  const std::string site = "https://" + sites_.Host(1);
+  text += "\n[[source]]\nname = '知道答案'\nsearch = '" + site +
+          "/search?word='\n"
+          "question = '答：</i>(.*?)</dd>'\nanswer = '答：</i>(.*?)</dd>'\naddress = "
+          "'question(.*?).fr'\n"
+          "prefix = '" +
+          site + "/question'\n";
+  const std::string file = Write("edited.toml", text);
+
+  const struct {
+    const char* source;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"百度知道", {"1201", "1202", "1203"}},
+      {"知道答案", {"选[手机]套要看材质/手感", "可以去官方回收"}},
+      {"5", {"选[手机]套要看材质/手感", "可以去官方回收"}},
+  };
+  for (const auto& c : cases) {
+    const CliRun run =
+        Cli({"--sources", file, "--source", c.source, "--pages", "1", "--json", "手机"});
+    EXPECT_EQ(run.status, 0) << c.source << ": " << run.err;
+    EXPECT_EQ(Titles(run.out), c.titles) << c.source << ": " << run.out;
+  }
+  // The printed file reads back as the table it came from.
+  const CliRun again = Cli({"--sources", Write("printed.toml", printed.out), "--print-sources"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, printed.out);
+}
+
+TEST_F(CliSourcesTest, ProblemsExitWithTwoBeforeAnyRequest) {
+  const std::string broken = Write("broken.toml", "[[source]]\nname = 'x\n");
+  const std::string badPattern =
+      Write("pattern.toml",
+            "[[source]]\nname = '坏'\nsearch = 'https://e.org/?q='\nquestion = '(.*?'\n"
+            "answer = 'a'\naddress = 'b'\nprefix = ''\n");
+  const std::string good = Write("good.toml", "[[source]]\nname = '百度经验'\nenabled = false\n");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;  // a part of each; "" for none
+  } cases[] = {
+      {{"--sources", broken, "手机"}, 2, "", broken + ":2:"},
+      {{"--sources", badPattern, "--print-sources"},
+       2,
+       "",
+       badPattern + ":4:12: source \"坏\": key \"question\" is a pattern the engine rejects"},
+      {{"--check-sources", broken}, 2, "", broken + ":2:"},
+      {{"--check-sources", (dir_ / "absent.toml").string()}, 2, "", "absent.toml: cannot be read"},
+      {{"--check-sources", good}, 0, good + ": 4 sources in force, every pattern compiles", ""},
+      {{"--check-sources"},
+       0,
+       "no sources file at " + (dir_ / "quenlit/sources.toml").string(),
+       ""},
+      {{"--sources", good, "--source", "百度经验", "手机"}, 2, "", "--source takes 0 to 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const CliRun run = Cli(c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    if (c.status == 2) {
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  EXPECT_TRUE(sites_.SearchTargets().empty());
+}
+
+// With no --sources, the file in the configuration folder is the one in force.
+TEST_F(CliSourcesTest, DefaultFileIsRead) {
+  std::filesystem::create_directories(dir_ / "quenlit");
+  Write("quenlit/sources.toml", "[[source]]\nname = '百度知道'\nenabled = false\n");
+  const CliRun run = Cli({"--print-sources"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("name = '百度知道'\nenabled = false\n"), std::string::npos) << run.out;
+  EXPECT_NE(Cli({"--source", "百度知道", "手机"}).status, 0);
+}
+
+}  // namespace
+}  // namespace quenlit
