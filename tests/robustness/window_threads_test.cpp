@@ -44,12 +44,21 @@ TEST_F(WindowThreadsTest, ClosingTheWindowEndsAQueryWaitingForAPage) {
 
 TEST_F(WindowThreadsTest, ClosingTheWindowEndsAQueryFillingTheList) {
   // Enough rows that the worker is still extracting and handing them over
-  // when the first ones are listed, even in an optimised build.
-  sites_.AnswerResults(kManyResults * 20, 0);
-  StartQuery(1, 1);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() >= 20; }, 60'000));
-  ASSERT_TRUE(window_->Query().Running()) << "the list filled before the window closed";
-  CloseAndExpectQueryGone();
+  // when the first ones are listed. On a busy machine the worker can still
+  // win that race: the query is then run again, a few times at most.
+  constexpr int kRows = kManyResults * 20;
+  sites_.AnswerResults(kRows, 0);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    StartQuery(1, 1);
+    // An earlier attempt's full list stays until this query's rows replace it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !window_->Query().Running() || (Rows() >= 20 && Rows() < kRows); }, 60'000));
+    if (window_->Query().Running()) {
+      CloseAndExpectQueryGone();
+      return;
+    }
+  }
+  FAIL() << "every query had filled the list before the window could close";
 }
 
 TEST_F(WindowThreadsTest, DoubleClicksWhileAQueryFillsTheList) {
