@@ -23,16 +23,14 @@ bool IsNumberedError(const Text& status) {
 int RunSuggest(const CliOptions& options, std::ostream& out, std::ostream& err,
                const SiteHosts& hosts) {
   const SuggestionReply reply = FetchSuggestions(options.keyword, hosts);
-  if (reply.suggestions) {
-    for (const Text& item : reply.suggestions->items) {
-      out << PrintableText(AnsiToUtf8(item)) << '\n';
-    }
+  for (const Text& item : reply.suggestions.items) {
+    out << PrintableText(AnsiToUtf8(item)) << '\n';
   }
   out << std::flush;
   if (IsNumberedError(reply.status)) {
     err << PrintableText(AnsiToUtf8(reply.status)) << '\n' << std::flush;
   }
-  return ShowsSuggestions(reply.suggestions ? reply.suggestions->count : 0) ? 0 : 1;
+  return ShowsSuggestions(reply.suggestions.count) ? 0 : 1;
 }
 
 }  // namespace quenlit

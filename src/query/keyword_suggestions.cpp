@@ -5,8 +5,7 @@
 #include <string>
 
 #include "query/keyword_in_address.h"
-#include "text/encoding.h"
-#include "text/regex_object.h"
+#include "query/suggestion_reply.h"
 #include "web/winhttp_fetch.h"
 
 namespace quenlit {
@@ -57,19 +56,16 @@ Text SuggestionAddress(const Text& keyword, const Text& stamp, const SiteHosts& 
          "/su?wd=" + KeywordInAddress(keyword) + "&prod=zhidao&_=" + stamp;
 }
 
-std::optional<Suggestions> ParseSuggestions(const Text& reply, const Text& keyword) {
-  static const Text kQuotedString = Utf8ToAnsi("#引号(.*?)#引号");
-  RegexObject regex;
-  const std::string_view read = std::string_view(reply).substr(0, kMaxSuggestionReplyBytes);
-  if (!regex.Create(kQuotedString, read, {.multiline = false, .quoteMarker = true})) {
-    return std::nullopt;
-  }
+Suggestions ReadSuggestions(std::string_view headerBlock, std::string_view body,
+                            const Text& keyword) {
   Suggestions suggestions;
-  suggestions.count = regex.MatchCount();
-  for (int i = 1; i <= suggestions.count && suggestions.items.size() < kMaxSuggestions; ++i) {
-    const std::string_view suggestion = regex.SubMatchView(i, 1);
-    if (suggestion.size() > kMaxSuggestionBytes || suggestion == keyword) continue;
-    suggestions.items.emplace_back(suggestion);
+  std::optional<SuggestionReplyStrings> reply = ParseSuggestionResponse(headerBlock, body);
+  if (!reply) return suggestions;
+  suggestions.count = static_cast<int>(reply->items.size()) + (reply->keyword ? 1 : 0);
+  for (Text& item : reply->items) {
+    if (suggestions.items.size() == kMaxSuggestions) break;
+    if (item.size() > kMaxSuggestionBytes || item == keyword) continue;
+    suggestions.items.push_back(std::move(item));
   }
   return suggestions;
 }
@@ -83,7 +79,7 @@ SuggestionReply FetchSuggestions(const Text& keyword, const SiteHosts& hosts,
   const FetchResult fetched =
       WinHttpFetch(SuggestionAddress(keyword, UnixTimeMillis(), hosts), options);
   reply.status = fetched.error != 0 ? fetched.errorText : fetched.statusText;
-  reply.suggestions = ParseSuggestions(fetched.text, keyword);
+  reply.suggestions = ReadSuggestions(fetched.headers, fetched.body, keyword);
   return reply;
 }
 

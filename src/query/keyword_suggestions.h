@@ -1,11 +1,11 @@
 #pragma once
 // Keyword suggestions: the suggestion service's reply for a keyword gives the
-// list of its double-quoted strings. The window and the command line share
-// it; nothing here knows of widgets.
+// list of its suggestions. The window and the command line share it; nothing
+// here knows of widgets.
 
 #include <cstddef>
 #include <functional>
-#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "query/site_hosts.h"
@@ -33,28 +33,28 @@ Text SuggestionAddress(const Text& keyword, const Text& stamp, const SiteHosts& 
 
 // What a reply may make the list show; the real service sends about ten
 // short strings.
-inline constexpr std::size_t kMaxSuggestionReplyBytes = 64 * 1024;  // the rest is not read
-inline constexpr std::size_t kMaxSuggestions = 20;                  // items listed
-inline constexpr std::size_t kMaxSuggestionBytes = 256;             // longer items are left out
+inline constexpr std::size_t kMaxSuggestions = 20;       // items listed
+inline constexpr std::size_t kMaxSuggestionBytes = 256;  // longer items are left out
 
 struct Suggestions {
-  int count = 0;            // the reply's quoted strings, those left out included
+  int count = 0;            // the reply's keyword and list strings, those left out included
   std::vector<Text> items;  // those that differ from the keyword, in reply order
 };
 
-// The double-quoted strings of the first kMaxSuggestionReplyBytes of
-// `reply`; items as the limits above allow. Nothing when the pattern cannot
-// run.
-std::optional<Suggestions> ParseSuggestions(const Text& reply, const Text& keyword);
+// The suggestions a raw reply (its header block and body) gives for
+// `keyword`: the list of ParseSuggestionResponse, items as the limits above
+// allow. A reply of any other shape gives count 0 and no items.
+Suggestions ReadSuggestions(std::string_view headerBlock, std::string_view body,
+                            const Text& keyword);
 
-// Whether the window shows the list for a reply of `count` quoted strings.
+// Whether the window shows the list for a reply of `count` strings.
 inline bool ShowsSuggestions(int count) {
   return count > 1;
 }
 
 struct SuggestionReply {
-  std::optional<Suggestions> suggestions;  // as ParseSuggestions gives them
-  Text status;  // "200 OK", or the fetch's numbered error text ("701 ..." up)
+  Suggestions suggestions;  // as ReadSuggestions gives them
+  Text status;              // "200 OK", or the fetch's numbered error text ("701 ..." up)
 };
 
 // One suggestion request for `keyword` (not empty) at the present time.

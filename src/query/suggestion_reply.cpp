@@ -18,18 +18,6 @@ void AppendCodePoint(Text& out, char32_t cp) {
   out += Utf8ToAnsi(std::string_view(utf8, EncodeUtf8(cp, utf8)));
 }
 
-// `text` cut to at most `limit` bytes without splitting a two-byte character.
-void CutOnCharacter(Text& text, std::size_t limit) {
-  if (text.size() <= limit) return;
-  std::size_t end = 0;
-  while (end < text.size()) {
-    const std::size_t width = IsLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
-    if (end + width > limit) break;
-    end += width;
-  }
-  text.resize(end);
-}
-
 // A JSON reader over code page 936 text that keeps only the suggestion list.
 class ReplyReader {
  public:
@@ -52,7 +40,7 @@ class ReplyReader {
     return true;
   }
   bool sawList() const { return list_ != List::kNone; }
-  std::vector<Text> TakeItems() { return std::move(items_); }
+  SuggestionReplyStrings Take() { return std::move(strings_); }
 
  private:
   // What an object being read is: the reply itself, an item of "g", or anything else.
@@ -65,12 +53,6 @@ class ReplyReader {
            (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\r' || text_[at_] == '\n')) {
       ++at_;
     }
-  }
-
-  void Add(Text item) {
-    if (items_.size() >= kMaxSuggestions) return;
-    CutOnCharacter(item, kMaxSuggestionBytes);
-    items_.push_back(std::move(item));
   }
 
   bool ReadObject(int depth, Role role) {
@@ -98,13 +80,17 @@ class ReplyReader {
     if (role == Role::kTop && (key == "s" || (key == "g" && list_ != List::kFromS))) {
       if (Peek() != '[') return false;
       list_ = key == "s" ? List::kFromS : List::kFromG;
-      items_.clear();
+      strings_.items.clear();
       return ReadArray(depth + 1, list_);
     }
-    if (role == Role::kGroupItem && key == "q" && Peek() == '"') {
-      Text item;
-      if (!ReadString(item)) return false;
-      Add(std::move(item));
+    if (key == "q" && Peek() == '"' && role != Role::kOther) {
+      Text text;
+      if (!ReadString(text)) return false;
+      if (role == Role::kTop) {
+        strings_.keyword = std::move(text);
+      } else {
+        strings_.items.push_back(std::move(text));
+      }
       return true;
     }
     return ReadValue(depth + 1);
@@ -125,7 +111,7 @@ class ReplyReader {
       if (list == List::kFromS) {
         Text item;
         if (Peek() != '"' || !ReadString(item)) return false;
-        Add(std::move(item));
+        strings_.items.push_back(std::move(item));
       } else if (list == List::kFromG) {
         if (Peek() != '{' || !ReadObject(depth + 1, Role::kGroupItem)) return false;
       } else if (!ReadValue(depth + 1)) {
@@ -270,12 +256,12 @@ class ReplyReader {
   std::string_view text_;
   std::size_t at_ = 0;
   List list_ = List::kNone;
-  std::vector<Text> items_;
+  SuggestionReplyStrings strings_;
 };
 
 }  // namespace
 
-std::optional<std::vector<Text>> ParseSuggestionReply(std::string_view reply) {
+std::optional<SuggestionReplyStrings> ParseSuggestionReply(std::string_view reply) {
   if (reply.size() > kMaxSuggestionReply) return std::nullopt;
   std::string_view text = TrimAsciiSpace(reply);
   const bool jsonp = text.starts_with(kJsonpOpening);
@@ -287,11 +273,11 @@ std::optional<std::vector<Text>> ParseSuggestionReply(std::string_view reply) {
     reader.Consume(';');
   }
   if (!reader.AtEnd() || !reader.sawList()) return std::nullopt;
-  return reader.TakeItems();
+  return reader.Take();
 }
 
-std::optional<std::vector<Text>> ParseSuggestionResponse(std::string_view headerBlock,
-                                                         std::string_view body) {
+std::optional<SuggestionReplyStrings> ParseSuggestionResponse(std::string_view headerBlock,
+                                                              std::string_view body) {
   if (body.size() > kMaxSuggestionReply) return std::nullopt;
   return ParseSuggestionReply(
       PageBytesToAnsi(body, DeclaredPageCharset(headerBlock, body), CharsetFamily::kCp936));

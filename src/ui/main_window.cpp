@@ -48,8 +48,7 @@ MainWindow::MainWindow(SiteHosts hosts, std::optional<SourcesLoad> sources)
   controls_ = std::make_unique<QtControls>(*this);
   query_ = std::make_unique<WindowQuery>(*controls_, *widgets_.resultList, sources_.table);
   suggestions_ = std::make_unique<SuggestionBox>(*controls_, hosts_);
-  rowActions_ = std::make_unique<ResultActions>(*widgets_.resultList, *query_, *controls_,
-                                                [this] { query_->OnViewOriginalClicked(); });
+  rowActions_ = std::make_unique<ResultActions>(*widgets_.resultList, *query_, *controls_);
   closePrompt_ = ConfirmClose;
   OnMainCreated();
 }
@@ -110,8 +109,7 @@ void MainWindow::ConnectEvents() {
   for (QTextEdit* pane : {c.questionPane, c.answerPane}) {
     connect(pane, &QTextEdit::textChanged, this, [this] { suggestions_->Hide(); });
   }
-  connect(c.viewOriginalButton, &QPushButton::clicked, this,
-          [this] { query_->OnViewOriginalClicked(); });
+  connect(c.viewOriginalButton, &QPushButton::clicked, this, [this] { rowActions_->Open(); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -227,6 +225,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   hide();
   query_->Cancel();
   suggestions_->Abandon();
+  rowActions_->Abandon();
 }
 
 bool ConfirmClose(QWidget& window) {

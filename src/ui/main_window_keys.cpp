@@ -23,7 +23,7 @@ void MainWindow::ConnectKeys() {
   for (const QKeySequence& keys :
        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
     auto* open = new QShortcut(keys, this);
-    connect(open, &QShortcut::activated, this, [this] { query_->OnViewOriginalClicked(); });
+    connect(open, &QShortcut::activated, this, [this] { rowActions_->Open(); });
   }
 
   // The row the user moves to is the row shown, and the one "查看原文" opens.

@@ -13,12 +13,11 @@
 
 namespace quenlit {
 
-ResultActions::ResultActions(QTreeWidget& list, WindowQuery& query, Controls& controls,
-                             std::function<void()> open)
+ResultActions::ResultActions(QTreeWidget& list, WindowQuery& query, Controls& controls)
     : list_(list), query_(query), controls_(controls) {
   AddAction(QStringLiteral("复制标题"), [this] { Copy(true, false); });
   AddAction(QStringLiteral("复制地址"), [this] { Copy(false, true); });
-  AddAction(QStringLiteral("打开原文"), std::move(open));
+  AddAction(QStringLiteral("打开原文"), [this] { Open(); });
   QAction* both = AddAction(QStringLiteral("复制标题和地址"), [this] { Copy(true, true); });
   both->setShortcut(QKeySequence::Copy);
   both->setShortcutContext(Qt::WidgetShortcut);
@@ -47,17 +46,41 @@ void ResultActions::Copy(bool title, bool address) {
     QGuiApplication::clipboard()->setText(titleText);
     return;
   }
+  // Nothing that would open: the stored address is still worth copying.
+  const QString stored = ToQString(result->address.value_or(Text()));
+  Resolve(*result, [titleText, stored](const std::optional<Text>& resolved) {
+    const QString address = resolved ? ToQString(*resolved) : stored;
+    QGuiApplication::clipboard()->setText(titleText.isEmpty() ? address
+                                                              : titleText + '\n' + address);
+  });
+}
+
+void ResultActions::Open() {
+  const long row = query_.SelectedRow();
+  if (row < 1) return;
+  const std::optional<Result> result = query_.Engine().ResultAt(static_cast<int>(row - 1));
+  if (!result) return;
+  const auto open = [this](const std::optional<Text>& address) {
+    if (address) controls_.OpenAddress(*address);
+  };
+  if (query_.ResultTraits().resolvesLinks) {
+    Resolve(*result, open);
+  } else {
+    open(AddressToOpen(*result, query_.ResultTraits()));
+  }
+}
+
+void ResultActions::Resolve(Result result,
+                            std::function<void(const std::optional<Text>& address)> done) {
   if (resolving_) return;
   if (resolver_.joinable()) resolver_.join();  // it has handed its reply over
   resolving_ = true;
-  resolver_ = std::thread([this, result = *result, traits = query_.ResultTraits(), titleText] {
+  resolver_ = std::thread([this, result = std::move(result), traits = query_.ResultTraits(),
+                           done = std::move(done)]() mutable {
     AbortScope abort([this] { return abandoned_.load(); });
-    // Nothing that would open: the stored address is still worth copying.
-    const Text resolved = AddressToOpen(result, traits).value_or(result.address.value_or(Text()));
-    replies_.Post([this, text = titleText.isEmpty() ? ToQString(resolved)
-                                                    : titleText + '\n' + ToQString(resolved)] {
+    replies_.Post([this, address = AddressToOpen(result, traits), done = std::move(done)] {
       resolving_ = false;
-      QGuiApplication::clipboard()->setText(text);
+      if (!abandoned_) done(address);
     });
   });
 }

@@ -1,44 +1,58 @@
 #pragma once
 // What the result list offers for its current row: the address as the row's
 // tooltip, a context menu "复制标题", "复制地址", "打开原文", and Ctrl+C for
-// title and address as two lines. A copied address is the one "查看原文" would
-// open, resolved on a thread of its own (the web search asks the site); a
-// copy asked for while one is being resolved is ignored. User-interface
-// thread only.
+// title and address as two lines; and the opening of the shown row's page
+// ("查看原文", "打开原文", Ctrl+Enter). Where an address must be resolved (the
+// web search asks the site), that runs on a thread of its own and its answer
+// comes back through the window's queue, so the window never waits on the
+// network; a copy or an opening asked for while one is being resolved is
+// ignored. User-interface thread only.
 
 #include <QAction>
 #include <QObject>
 #include <QTreeWidget>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/controls.h"
 #include "platform/qt/ui_thread_queue.h"
+#include "query/result.h"
 #include "ui/window_query.h"
 
 namespace quenlit {
 
 class ResultActions : public QObject {
  public:
-  // `list`, `query` and `controls` must outlive this object; `open` opens the
-  // current row's page.
-  ResultActions(QTreeWidget& list, WindowQuery& query, Controls& controls,
-                std::function<void()> open);
-  // Aborts a resolution under way and waits for its thread.
+  // `list`, `query` and `controls` must outlive this object.
+  ResultActions(QTreeWidget& list, WindowQuery& query, Controls& controls);
+  // Aborts a resolution under way and waits for its thread, which then ends
+  // within tens of milliseconds.
   ~ResultActions() override;
 
   // Puts the current row's title, address, or both on two lines, on the
   // clipboard; the address once resolved. No current row does nothing.
   void Copy(bool title, bool address);
+  // Opens the page of the row the panes show (WindowQuery::SelectedRow) as
+  // AddressToOpen gives it for the query's source: at once, or once resolved
+  // where the source resolves links. No row shown, or nothing that would
+  // open, does nothing.
+  void Open();
   // Whether an address is being resolved.
   bool Resolving() const { return resolving_; }
+  // From now on a resolution under way is aborted and its answer dropped:
+  // the window has closed.
+  void Abandon() { abandoned_ = true; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QAction* AddAction(const QString& text, std::function<void()> triggered);
+  // AddressToOpen of `result` for the query's source on the resolver thread,
+  // its answer handed to `done` here; ignored while one is under way.
+  void Resolve(Result result, std::function<void(const std::optional<Text>& address)> done);
 
   QTreeWidget& list_;
   WindowQuery& query_;

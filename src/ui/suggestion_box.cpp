@@ -74,14 +74,11 @@ void SuggestionBox::OnReply(const Text& keyword, const SuggestionReply& reply) {
   // Typing went on during the fetch: the newer keyword's own request owns the
   // list, and an older reply must not replace its suggestions.
   if (controls_.GetText(names::kKeywordBox) == keyword) {
-    if (reply.suggestions) {
-      controls_.ClearItems(names::kSuggestionList);
-      for (const Text& item : reply.suggestions->items) {
-        controls_.AddItem(names::kSuggestionList, item);
-      }
+    controls_.ClearItems(names::kSuggestionList);
+    for (const Text& item : reply.suggestions.items) {
+      controls_.AddItem(names::kSuggestionList, item);
     }
-    const int count = reply.suggestions ? reply.suggestions->count : 0;
-    controls_.SetVisible(names::kSuggestionList, ShowsSuggestions(count));
+    controls_.SetVisible(names::kSuggestionList, ShowsSuggestions(reply.suggestions.count));
   }
   if (followUp_) {
     followUp_ = false;

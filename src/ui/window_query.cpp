@@ -5,7 +5,6 @@
 #include <QThread>
 
 #include "platform/qt/qt_text.h"
-#include "query/detail_view.h"
 #include "text/encoding.h"
 #include "ui/control_names.h"
 #include "ui/detail_panes.h"
@@ -59,14 +58,6 @@ void WindowQuery::OnResultDoubleClicked() {
   const std::optional<Result> result = engine_.ResultAt(row);
   ShowResult(result ? &*result : nullptr, controls_);
   selectedRow_ = row + 1;
-}
-
-void WindowQuery::OnViewOriginalClicked() {
-  if (selectedRow_ < 1) return;
-  const std::optional<Result> result = engine_.ResultAt(static_cast<int>(selectedRow_ - 1));
-  if (!result) return;
-  const std::optional<Text> address = AddressToOpen(*result, resultTraits_);
-  if (address) controls_.OpenAddress(*address);
 }
 
 void WindowQuery::Cancel() {

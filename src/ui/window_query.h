@@ -2,7 +2,7 @@
 // The window's side of a query: the request taken from the controls at the
 // click, the engine's events applied to the widgets on the user-interface
 // thread (posted from the query's thread, never waited for), and the
-// double-click and "查看原文" served from the engine's results. Its handlers
+// double-click served from the engine's results. Its handlers
 // run on the user-interface thread.
 
 #include <QObject>
@@ -31,9 +31,6 @@ class WindowQuery final : public QueryEvents {
   void OnQueryClicked();
   // Shows the current row of "超级列表框1" in the detail panes and remembers it.
   void OnResultDoubleClicked();
-  // Opens the remembered result's address (its redirect target where the
-  // query's source resolves links); only http and https addresses open.
-  void OnViewOriginalClicked();
   // Returns at once; the running query shows nothing further.
   void Cancel();
   // The user's stop: with a query running, cancels it (rows already listed
@@ -43,7 +40,7 @@ class WindowQuery final : public QueryEvents {
   // From the click until the window has shown the query's end (or it was
   // cancelled).
   bool Running() const { return running_; }
-  // The row "查看原文" opens (1-based; 0: none).
+  // The row shown in the panes, the one "查看原文" opens (1-based; 0: none).
   long SelectedRow() const { return selectedRow_; }
   const QueryEngine& Engine() const { return engine_; }
   // The traits of the source whose results the engine holds.

@@ -416,7 +416,7 @@ class SuggestTest : public CliRunTest {
       if (keyword == "手机") {
         reply = "window.baidu.sug({q:\"手机\",p:false,s:[\"手机壳\",\"手机号\"]});";
       } else if (keyword == "ab") {
-        reply = "window.baidu.sug({q:\"abc\",p:false,s:[]});";
+        reply = "window.baidu.sug({s:[\"abc\"]});";  // no keyword of its own
       }
       res.set_content(Utf8ToAnsi(reply), "text/javascript");
     });

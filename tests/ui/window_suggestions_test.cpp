@@ -36,10 +36,25 @@ class WindowSuggestionsTest : public test::WindowFixture {
         heldReleased_.wait_for(lock, std::chrono::seconds(10),
                                [&] { return released_.contains(keyword); });
       }
-      std::string reply = "window.sug({q:\"" + keyword + "\",s:[]});";
-      if (keyword == "手机") reply = R"(window.sug({q:"手机",s:["手机壳","手机号"]});)";
-      if (keyword == "手机号") reply = R"(window.sug({q:"手机号",s:["手机号码","手机号查询"]});)";
-      if (keyword == "held1") reply = R"(["held1","old one","old two"])";
+      std::string reply = "window.baidu.sug({q:\"" + keyword + "\",p:false,s:[]});";
+      if (keyword == "手机")
+        reply = R"(window.baidu.sug({q:"手机",p:false,s:["手机壳","手机号"]});)";
+      if (keyword == "手机号") {
+        reply = R"(window.baidu.sug({q:"手机号",p:false,s:["手机号码","手机号查询"]});)";
+      }
+      if (keyword == "held1")
+        reply = R"(window.baidu.sug({q:"held1",p:false,s:["old one","old two"]}))";
+      if (keyword == "utf8") {
+        res.set_content(R"(window.baidu.sug({q:"utf8",p:false,s:["百度知道","百度地图"]});)",
+                        "text/javascript; charset=utf-8");
+        return;
+      }
+      if (keyword == "html") reply = R"(<!DOCTYPE html><html><title>百度一下</title>"a","b")";
+      if (keyword == "verify") {
+        reply = R"(<html><title>百度安全验证</title><script>var a="手机壳",b="手机号";</script>)";
+      }
+      if (keyword == "json") reply = R"({"errno":212361,"msg":"spam user","s":"x"})";
+      if (keyword == "gbk") reply = R"({"q":"gbk","g":[{"q":"百度知道"},{"q":"百度文库"}]})";
       res.set_content(Utf8ToAnsi(reply), "text/javascript");
     });
     OpenWindow();
@@ -133,6 +148,29 @@ TEST_F(WindowSuggestionsTest, AReplyWithOneQuotedStringHidesTheList) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Asked("xyz"); }, 5000));
   EXPECT_TRUE(ListBecomes({}, false));
   EXPECT_EQ(C().keywordBox->text(), QStringLiteral("xyz"));
+}
+
+// Only the service's shapes fill the list, each read in the charset it
+// declares; any other reply puts a shown list away.
+TEST_F(WindowSuggestionsTest, TheReplysShapeAndCharsetDecideTheList) {
+  const struct {
+    const char* keyword;
+    QStringList items;
+    bool shown;
+  } cases[] = {
+      {"utf8", {Q("百度知道"), Q("百度地图")}, true},  // declared in the header
+      {"html", {}, false},
+      {"verify", {}, false},
+      {"json", {}, false},
+      {"gbk", {Q("百度知道"), Q("百度文库")}, true},  // nothing declared
+  };
+  for (const auto& c : cases) {
+    C().keywordBox->setText(Q("手机"));
+    ASSERT_TRUE(ListBecomes({Q("手机壳"), Q("手机号")}, true)) << c.keyword;
+    C().keywordBox->setText(c.keyword);
+    EXPECT_TRUE(ListBecomes(c.items, c.shown))
+        << c.keyword << ": " << Items().join(',').toStdString();
+  }
 }
 
 TEST_F(WindowSuggestionsTest, PressingOnTheResultListPutsTheListAway) {
