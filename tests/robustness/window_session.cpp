@@ -49,7 +49,12 @@ bool PeakMemory::Meaningful() {
 #endif
 }
 
-WindowSession::WindowSession() : window_(std::make_unique<MainWindow>(sites_.hosts())) {
+WindowSession::WindowSession() {
+  OpenWindow();
+}
+
+void WindowSession::OpenWindow() {
+  window_ = std::make_unique<MainWindow>(sites_.hosts());
   window_->SetClosePrompt([](QWidget&) { return true; });
   window_->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));

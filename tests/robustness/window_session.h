@@ -36,6 +36,10 @@ class WindowSession : public ::testing::Test {
   WindowSession();
   ~WindowSession() override;
 
+  // A new window in place of the present one, shown, every source pointed at
+  // the hostile sites.
+  void OpenWindow();
+
   // Picks `source` (which copies its row into the active-source boxes), then,
   // when given, puts `searchAddress` into "搜索接口" instead; checks the radio
   // button of `pages`, types `keyword` and clicks "查询".

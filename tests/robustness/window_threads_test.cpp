@@ -35,24 +35,24 @@ TEST_F(WindowThreadsTest, ClosingTheWindowEndsAQueryWaitingForAPage) {
     if (connection.ReadRequest()) connection.Stall();
   });
   StartQuery(1, 2, "keyword", silent.url("/search?word="));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return silent.requests().size() == 1; }, 10'000));
+  // The progress text is handed over before the request goes out, but may be
+  // shown only after the server has it.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return silent.requests().size() == 1 && Pane(1) == "正在获取内容页..."; }, 10'000));
   EXPECT_EQ(Pane(0), "状态：处理中...");
-  EXPECT_EQ(Pane(1), "正在获取内容页...");
   CloseAndExpectQueryGone();
   EXPECT_EQ(silent.requests().size(), 1u);  // the second page was never asked for
 }
 
 TEST_F(WindowThreadsTest, ClosingTheWindowEndsAQueryFillingTheList) {
-  // Enough rows that the worker is still extracting and handing them over
-  // when the first ones are listed. On a busy machine the worker can still
-  // win that race: the query is then run again, a few times at most.
-  constexpr int kRows = kManyResults * 20;
-  sites_.AnswerResults(kRows, 0);
+  // Enough matches that the worker is still extracting when the first rows
+  // are listed. On a busy machine the worker can still win that race: the
+  // query is then run again in a new window, a few times at most.
+  sites_.AnswerResults(kManyResults * 20, 0);
   for (int attempt = 0; attempt < 5; ++attempt) {
+    if (attempt > 0) OpenWindow();
     StartQuery(1, 1);
-    // An earlier attempt's full list stays until this query's rows replace it.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !window_->Query().Running() || (Rows() >= 20 && Rows() < kRows); }, 60'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() >= 20; }, 60'000));
     if (window_->Query().Running()) {
       CloseAndExpectQueryGone();
       return;
@@ -76,12 +76,18 @@ TEST_F(WindowThreadsTest, DoubleClicksWhileAQueryFillsTheList) {
   };
   const QSignalSpy handled(list, &QTreeWidget::itemDoubleClicked);
   int clicks = 0;
-  while (window_->Query().Running()) {
-    if (const int rows = list->topLevelItemCount(); rows > 0) {
-      doubleClick(clicks % rows);
-      ++clicks;
+  // On a busy machine a query can end before its first row is on screen: it
+  // is then run again (the earlier rows stay listed meanwhile), a few times
+  // at most.
+  for (int attempt = 0; attempt < 5 && handled.count() == 0; ++attempt) {
+    if (attempt > 0) StartQuery(1, 1);
+    while (window_->Query().Running()) {
+      if (const int rows = list->topLevelItemCount(); rows > 0) {
+        doubleClick(clicks % rows);
+        ++clicks;
+      }
+      QTest::qWait(2);
     }
-    QTest::qWait(2);
   }
   EXPECT_GT(handled.count(), 0);
   ExpectListed(kManyResults);
