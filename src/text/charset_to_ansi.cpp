@@ -40,7 +40,8 @@ std::optional<Text> CharsetToAnsi(std::string_view bytes, std::string_view chars
       utf8 += '?';
       ++in;
       --inLeft;
-    } else if (failed && error != E2BIG) {  // an incomplete sequence at the end
+      iconv(opened, nullptr, nullptr, nullptr, nullptr);  // a stateful charset starts over
+    } else if (failed && error != E2BIG) {                // an incomplete sequence at the end
       utf8 += '?';
       inLeft = 0;
     }
