@@ -44,6 +44,7 @@ MainWindow::MainWindow(SiteHosts hosts, std::optional<SourcesLoad> sources)
   // has told its size.
   move(kOpeningLeft, kOpeningTop);
   resize(kOpeningWidth, kOpeningHeight);
+  restoredSize_ = size();
 
   controls_ = std::make_unique<QtControls>(*this);
   query_ = std::make_unique<WindowQuery>(*controls_, *widgets_.resultList, sources_.table);
@@ -153,11 +154,14 @@ void MainWindow::FollowFrame() {
   const QMargins margins = FrameMargins();
   if (margins == frameMargins_) return;
   frameMargins_ = margins;
-  // A maximised window loses its borders; the opening size is for the
-  // restored frame, and asking for it now would move where restoring lands.
-  if (!resizedByUser_ && windowState() == Qt::WindowNoState) {
+  // Only the first frame sizes the window: later ones (a maximised window
+  // loses its borders, and the window system may report the change late)
+  // would move where restoring lands.
+  if (!resizedByUser_ && !sizedToFrame_ && windowState() == Qt::WindowNoState) {
     setMinimumSize(0, 0);  // the hint of the frameless size must not hold the resize up
     resize(QSize(kOpeningWidth, kOpeningHeight).shrunkBy(margins));
+    restoredSize_ = size();
+    sizedToFrame_ = !margins.isNull();
   }
   UpdateMinimumSizeHint();
 }
@@ -179,13 +183,13 @@ void MainWindow::KeepMinimumSize(const QSize& oldSize) {
 
 // The window system keeps later drags above the minimum by itself. The window
 // opens narrower than that, and a drag of the top or bottom edge alone must not
-// widen it, so the hint never exceeds the present size.
-// Maximised, the present size is the screen's: the hint comes from the
-// restored frame, so restoring lands on the same size whenever it happens.
+// widen it, so the hint never exceeds the restored size. Not the present one:
+// maximised, or while the window system reports its way in or out (state,
+// frame and size arrive apart), that is the screen's, and a hint above the
+// restored size would move where restoring lands.
 void MainWindow::UpdateMinimumSizeHint() {
   const QSize least = QSize(kMinTrackWidth, kMinTrackHeight).shrunkBy(FrameMargins());
-  const QSize present = (isMaximized() || isFullScreen()) ? normalGeometry().size() : size();
-  const QSize hint = least.boundedTo(present).expandedTo(QSize(0, 0));
+  const QSize hint = least.boundedTo(restoredSize_).expandedTo(QSize(0, 0));
   if (minimumSize() != hint) setMinimumSize(hint);
 }
 
@@ -201,15 +205,16 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  const bool normal = windowState() == Qt::WindowNoState;
+  const bool leftAnotherState = stateAtLastResize_ != Qt::WindowNoState;
+  stateAtLastResize_ = windowState();
   // Only a resize that comes from the window system in the normal state, and
   // did not leave another state, is the user's drag.
-  const bool stateChanged =
-      windowState() != Qt::WindowNoState || stateAtLastResize_ != Qt::WindowNoState;
-  stateAtLastResize_ = windowState();
-  if (event->spontaneous() && !stateChanged && event->oldSize().isValid() &&
+  if (normal && !leftAnotherState && event->spontaneous() && event->oldSize().isValid() &&
       event->oldSize() != event->size()) {
     KeepMinimumSize(event->oldSize());
   }
+  if (normal) restoredSize_ = size();
   FollowFrame();
   UpdateMinimumSizeHint();
   PlaceStatusBar(*widgets_.statusBar, width(), height());

@@ -89,9 +89,11 @@ class MainWindow : public QWidget {
   QAction* stopAction_ = nullptr;  // owned by the status bar
   QMargins frameMargins_;
   bool resizedByUser_ = false;
+  bool sizedToFrame_ = false;  // the opening size has had a real frame taken off
   // The state at the last resize: the resize that leaves a maximised or
   // full-screen state is the window system's, not a drag.
   Qt::WindowStates stateAtLastResize_ = Qt::WindowNoState;
+  QSize restoredSize_;  // the client size in the normal state, as last resized
 };
 
 // The default close prompt: "您要退出本程序吗？" titled "温馨提示", Yes and No, the

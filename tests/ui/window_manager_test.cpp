@@ -25,18 +25,23 @@ class WindowManagerTest : public ::testing::Test {
   }
 
   // Once the manager has framed the window and the opening resize is done.
-  bool Framed() {
-    return QTest::qWaitForWindowExposed(&window_) &&
-           QTest::qWaitFor([&] { return !window_.windowHandle()->frameMargins().isNull(); },
-                           10'000) &&
-           Settled();
+  ::testing::AssertionResult Framed() {
+    if (!QTest::qWaitForWindowExposed(&window_, 30'000)) {
+      return ::testing::AssertionFailure() << "never exposed";
+    }
+    if (!QTest::qWaitFor([&] { return !window_.windowHandle()->frameMargins().isNull(); },
+                         30'000)) {
+      return ::testing::AssertionFailure() << "never framed";
+    }
+    if (!Settled()) return ::testing::AssertionFailure() << "size never settled";
+    return ::testing::AssertionSuccess();
   }
 
   // The window system's answers to a state change arrive as several events;
   // the size is read once nothing has changed it for a while.
   bool Settled() {
     QSize last = window_.size();
-    for (int quiet = 0, round = 0; round < 100; ++round) {
+    for (int quiet = 0, round = 0; round < 200; ++round) {
       QTest::qWait(50);
       quiet = window_.size() == last ? quiet + 1 : 0;
       last = window_.size();

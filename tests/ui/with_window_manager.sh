@@ -30,7 +30,19 @@ done
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# A window mapped while the manager is still starting may never be exposed:
+# the program starts once the manager says it runs.
+openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
 wm=$!
+tries=0
+while [ ! -e "$work/wm-ready" ]; do
+  tries=$((tries + 1))
+  if [ "$tries" -gt 300 ] || ! kill -0 "$wm" 2>/dev/null; then
+    echo "the window manager did not start:" >&2
+    cat "$work/openbox.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
 
 QT_QPA_PLATFORM=xcb "$@"
