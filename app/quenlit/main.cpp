@@ -12,6 +12,7 @@
 #include "app_icon.h"
 #include "platform/qt/chinese_translations.h"
 #include "quenlit/display_check.h"
+#include "quenlit/window_arguments.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
   // why in its status bar.
   const quenlit::SiteHosts hosts;
   const auto builtIn = quenlit::SourceTable(hosts);
-  quenlit::SourcesLoad sources = quenlit::LoadSources(std::nullopt, builtIn);
+  quenlit::SourcesLoad sources =
+      quenlit::LoadSources(quenlit::SourcesFileArgument(argc, argv), builtIn);
   for (const std::string& problem : sources.problems) {
     std::fprintf(stderr, "quenlit: %s\n", problem.c_str());
   }

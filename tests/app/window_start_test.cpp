@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "quenlit/display_check.h"
+#include "quenlit/window_arguments.h"
 #include "support/program_run.h"
 
 namespace quenlit {
@@ -35,6 +37,30 @@ TEST(HasDisplay, PlatformsAndVariables) {
     EXPECT_EQ(HasDisplay(c.environment), c.hasDisplay)
         << c.environment.platformArgument << " | " << c.environment.qtPlatform << " | "
         << c.environment.display << " | " << c.environment.waylandDisplay;
+  }
+}
+
+TEST(WindowArguments, SourcesFile) {
+  struct Case {
+    std::vector<const char*> arguments;  // after the program's name
+    std::optional<std::string> file;
+  };
+  const std::vector<Case> cases = {
+      {{}, std::nullopt},
+      {{"--sources", "mine.toml"}, "mine.toml"},
+      {{"--sources=mine.toml"}, "mine.toml"},
+      {{"--sources=a.toml", "--sources", "b.toml"}, "b.toml"},  // the last one wins
+      {{"--sources="}, ""},                 // named, and empty: reading it is the problem
+      {{"--sources"}, std::nullopt},        // no value follows
+      {{"--sourcesx", "a"}, std::nullopt},  // another option
+      {{"-style", "fusion", "--sources", "-x.toml"}, "-x.toml"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"quenlit"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    EXPECT_EQ(SourcesFileArgument(static_cast<int>(argv.size()), argv.data()), c.file)
+        << c.arguments.size() << " arguments, first "
+        << (c.arguments.empty() ? "" : c.arguments[0]);
   }
 }
 
