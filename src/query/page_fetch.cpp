@@ -7,6 +7,7 @@
 #include "query/query_worker.h"
 #include "query/source_table.h"
 #include "text/charset_to_ansi.h"
+#include "text/large_buffer.h"
 #include "web/com_fetch.h"
 #include "web/header_text.h"
 #include "web/inet_fetch.h"
@@ -138,14 +139,14 @@ RegexSubject JoinPages(std::vector<FetchedPage> pages, CharsetFamily fallback) {
     // The conversion to code page 936 and the one the stages' patterns need
     // are then one pass.
     if (pages.size() == 1) return RegexSubject::FromUtf8(std::move(pages.front().body));
-    joined.reserve(total);
+    ReserveLarge(joined, total);
     for (FetchedPage& page : pages) {
       joined += page.body;
       release(page.body);
     }
     return RegexSubject::FromUtf8(std::move(joined));
   }
-  joined.reserve(total);
+  ReserveLarge(joined, total);
   // Runs of one charset are converted whole: a character split across two
   // pages' bodies would not survive a conversion page by page.
   for (std::size_t begin = 0; begin < pages.size();) {

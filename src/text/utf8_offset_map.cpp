@@ -5,6 +5,7 @@
 
 #include "text/char_codec.h"
 #include "text/cp936_to_utf8.h"
+#include "text/large_buffer.h"
 
 namespace quenlit {
 namespace {
@@ -24,7 +25,7 @@ bool Utf8OffsetMap::Build(std::string_view original, std::string& utf8) {
   if (original.size() > kMaxSize) return false;
   Reset();
   utf8.clear();
-  utf8.reserve(original.size() + original.size() / 2);
+  ReserveLarge(utf8, original.size() + original.size() / 2);
   AppendCp936AsUtf8(original, utf8, *this);
   Add(original.size());
   return true;
@@ -37,7 +38,7 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
   // zeros only to overwrite it costs as much as the conversion. Code page 936
   // takes no more bytes than UTF-8 did (but for a lone byte's U+FFFD).
   original.clear();
-  original.reserve(source.size());
+  ReserveLarge(original, source.size());
   // The copy is the source itself for as long as every character comes back
   // from the code page as it came in (on most pages, to the end); from the
   // first one that does not, it is written out.
@@ -45,7 +46,7 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
   const auto diverge = [&](std::size_t at) {
     copyIsSource = false;
     utf8.clear();
-    utf8.reserve(source.size() + 4);
+    ReserveLarge(utf8, source.size() + 4);
     utf8.append(source, 0, at);
   };
   const Cp936Table& table = Cp936Table::Get();
