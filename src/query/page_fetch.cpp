@@ -136,15 +136,15 @@ RegexSubject JoinPages(std::vector<FetchedPage> pages, CharsetFamily fallback) {
   const auto release = [](Bytes& body) { Bytes().swap(body); };
   Text joined;
   if (allUtf8) {
-    // The conversion to code page 936 and the one the stages' patterns need
-    // are then one pass.
-    if (pages.size() == 1) return RegexSubject::FromUtf8(std::move(pages.front().body));
+    // The stages read only group texts: the pages are kept once, as the
+    // engine's UTF-8, and only what the groups match is converted.
+    if (pages.size() == 1) return RegexSubject::ForGroupsFromUtf8(std::move(pages.front().body));
     ReserveLarge(joined, total);
     for (FetchedPage& page : pages) {
       joined += page.body;
       release(page.body);
     }
-    return RegexSubject::FromUtf8(std::move(joined));
+    return RegexSubject::ForGroupsFromUtf8(std::move(joined));
   }
   ReserveLarge(joined, total);
   // Runs of one charset are converted whole: a character split across two

@@ -17,4 +17,11 @@ RegexSubject RegexSubject::FromUtf8(std::string utf8) {
   return RegexSubject(std::move(prepared));
 }
 
+RegexSubject RegexSubject::ForGroupsFromUtf8(std::string utf8) {
+  auto prepared = std::make_shared<Prepared>();
+  prepared->textKept = false;
+  prepared->ok = Utf8OffsetMap::EngineCopyOfUtf8(std::move(utf8), prepared->utf8);
+  return RegexSubject(std::move(prepared));
+}
+
 }  // namespace quenlit

@@ -20,6 +20,9 @@ class RegexSubject {
     std::string utf8;
     Utf8OffsetMap map;
     bool ok = false;  // false when the text is too long for the map
+    // False for a subject made for group reads only: `text` and `map` are
+    // then empty.
+    bool textKept = true;
   };
 
   // Copies and converts `text` (code page 936).
@@ -33,6 +36,12 @@ class RegexSubject {
   // the subject keeps as its UTF-8 copy when it can (move a text in that is
   // no longer needed).
   static RegexSubject FromUtf8(std::string utf8);
+
+  // The same for callers that read only match counts and group texts: only
+  // the UTF-8 copy is kept (a page's size once, not twice plus a map), and a
+  // pattern run converts the texts of its groups as it finds them. text() is
+  // empty; RegexObject gives no positions (-2) and no Replace ("") over it.
+  static RegexSubject ForGroupsFromUtf8(std::string utf8);
 
   std::string_view text() const { return prepared_->text; }
   // The text, shared with this subject.

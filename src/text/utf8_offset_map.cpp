@@ -32,13 +32,25 @@ bool Utf8OffsetMap::Build(std::string_view original, std::string& utf8) {
 }
 
 bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::string& utf8) {
+  return Convert<true>(std::move(source), &original, utf8);
+}
+
+bool Utf8OffsetMap::EngineCopyOfUtf8(std::string source, std::string& utf8) {
+  Utf8OffsetMap unused;
+  return unused.Convert<false>(std::move(source), nullptr, utf8);
+}
+
+template <bool kMapped>
+bool Utf8OffsetMap::Convert(std::string source, Text* original, std::string& utf8) {
   if (source.size() > kMaxSize) return false;
   Reset();
   // Both texts are appended to, never sized first: filling fresh memory with
   // zeros only to overwrite it costs as much as the conversion. Code page 936
   // takes no more bytes than UTF-8 did (but for a lone byte's U+FFFD).
-  original.clear();
-  ReserveLarge(original, source.size());
+  if constexpr (kMapped) {
+    original->clear();
+    ReserveLarge(*original, source.size());
+  }
   // The copy is the source itself for as long as every character comes back
   // from the code page as it came in (on most pages, to the end); from the
   // first one that does not, it is written out.
@@ -53,20 +65,22 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
   const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
   // ASCII in `original` (source ASCII, and what the code page writes as ASCII
   // for a character it lacks) is reported as one run, as Build would see it.
-  std::size_t runStart = 0;
+  [[maybe_unused]] std::size_t runStart = 0;
   const auto endRun = [&] {
-    if (original.size() > runStart) AsciiRun(runStart, original.size() - runStart);
+    if constexpr (kMapped) {
+      if (original->size() > runStart) AsciiRun(runStart, original->size() - runStart);
+    }
   };
   for (std::size_t i = 0; i < source.size();) {
     const std::size_t run = AsciiRunLength(source.data() + i, source.size() - i);
-    original.append(source, i, run);
+    if constexpr (kMapped) original->append(source, i, run);
     if (!copyIsSource) utf8.append(source, i, run);
     i += run;
     while (i < source.size() && bytes[i] >= 0x80) {
       const std::size_t start = i;
       char32_t cp;
       i += DecodeUtf8(bytes + i, source.size() - i, cp);
-      char encoded[2];
+      char encoded[2] = {};
       const std::size_t length = EncodeCp936(table, cp, encoded);
       if (length == 0) {  // nothing in either text
         if (copyIsSource) diverge(start);
@@ -74,7 +88,7 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
       }
       if (static_cast<unsigned char>(encoded[0]) < 0x80) {
         if (copyIsSource) diverge(start);
-        original.push_back(encoded[0]);
+        if constexpr (kMapped) original->push_back(encoded[0]);
         utf8.push_back(encoded[0]);
         continue;
       }
@@ -93,14 +107,16 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
         utf8Length = EncodeUtf8(unit, decoded);
         utf8.append(decoded, utf8Length);
       }
-      Char(original.size(), length, utf8Length);
-      original.append(encoded, length);
-      runStart = original.size();
+      if constexpr (kMapped) {
+        Char(original->size(), length, utf8Length);
+        original->append(encoded, length);
+        runStart = original->size();
+      }
     }
   }
   endRun();
   if (copyIsSource) utf8 = std::move(source);
-  Add(original.size());
+  if constexpr (kMapped) Add(original->size());
   return true;
 }
 

@@ -27,6 +27,9 @@ class Utf8OffsetMap {
   // source, the source itself becomes the copy.
   bool BuildFromUtf8(std::string source, Text& original, std::string& utf8);
 
+  // Only the copy BuildFromUtf8 makes, with neither `original` nor a map.
+  static bool EngineCopyOfUtf8(std::string source, std::string& utf8);
+
   // Precondition for both lookups: Build succeeded on the same `original`, and
   // the offset lies on a character boundary of its text (or at its end).
 
@@ -48,6 +51,8 @@ class Utf8OffsetMap {
   };
   template <std::uint32_t Entry::*Key>
   Entry Locate(std::string_view original, std::size_t value) const;
+  template <bool kMapped>
+  bool Convert(std::string source, Text* original, std::string& utf8);
   void Reset();
   void Add(std::size_t offset);
 
