@@ -13,6 +13,8 @@ namespace {
 // Characters between two entries inside a run of non-ASCII text: bounds the
 // re-decoding a lookup does.
 constexpr unsigned kCharsPerEntry = 32;
+// Pages run to about one entry per 80 bytes; a denser one grows the map.
+constexpr std::size_t kBytesPerEntryReserved = 16;
 
 // The longest text a map covers: its UTF-8 copy (at most three bytes per
 // byte) must fit 32-bit offsets.
@@ -26,6 +28,9 @@ bool Utf8OffsetMap::Build(std::string_view original, std::string& utf8) {
   Reset();
   utf8.clear();
   ReserveLarge(utf8, original.size() + original.size() / 2);
+  // Room for a page's usual count of entries, so that the map is not copied
+  // as it grows; room not written costs no memory.
+  entries_.reserve(original.size() / kBytesPerEntryReserved + 1);
   AppendCp936AsUtf8(original, utf8, *this);
   Add(original.size());
   return true;
