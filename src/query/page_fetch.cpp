@@ -133,7 +133,6 @@ RegexSubject JoinPages(std::vector<FetchedPage> pages, CharsetFamily fallback) {
   // are held about once, not twice.
   std::size_t total = 0;
   for (const FetchedPage& page : pages) total += page.body.size();
-  const auto release = [](Bytes& body) { Bytes().swap(body); };
   Text joined;
   if (allUtf8) {
     // The stages read only group texts: the pages are kept once, as the
@@ -142,9 +141,21 @@ RegexSubject JoinPages(std::vector<FetchedPage> pages, CharsetFamily fallback) {
     ReserveLarge(joined, total);
     for (FetchedPage& page : pages) {
       joined += page.body;
-      release(page.body);
+      ReleaseLarge(page.body);
     }
     return RegexSubject::ForGroupsFromUtf8(std::move(joined));
+  }
+  bool allCp936 = true;
+  for (const FetchedPage& page : pages)
+    allCp936 = allCp936 && family(page) == CharsetFamily::kCp936;
+  if (allCp936) {
+    std::vector<Bytes> bodies;
+    bodies.reserve(pages.size());
+    for (FetchedPage& page : pages) bodies.push_back(std::move(page.body));
+    if (std::optional<RegexSubject> subject = RegexSubject::ForGroupsFromCp936(bodies)) {
+      return *std::move(subject);
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) pages[i].body = std::move(bodies[i]);
   }
   ReserveLarge(joined, total);
   // Runs of one charset are converted whole: a character split across two
@@ -160,13 +171,13 @@ RegexSubject JoinPages(std::vector<FetchedPage> pages, CharsetFamily fallback) {
       // Already the stages' code page: appended as it is.
       for (std::size_t i = begin; i < end; ++i) {
         joined += pages[i].body;
-        release(pages[i].body);
+        ReleaseLarge(pages[i].body);
       }
     } else {
       Bytes run;
       for (std::size_t i = begin; i < end; ++i) {
         run += pages[i].body;
-        release(pages[i].body);
+        ReleaseLarge(pages[i].body);
       }
       joined += PageBytesToAnsi(run, pages[begin].charset, fallback);
     }

@@ -5,6 +5,8 @@
 // converted once, not once per pattern. Immutable; cheap to copy (shared).
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,12 @@ class RegexSubject {
   // pattern run converts the texts of its groups as it finds them. text() is
   // empty; RegexObject gives no positions (-2) and no Replace ("") over it.
   static RegexSubject ForGroupsFromUtf8(std::string utf8);
+
+  // The same for the code page 936 text that `pieces` make joined, when each
+  // piece comes back whole from UTF-8 (RoundTripsThroughUtf8): the pieces are
+  // converted one by one, each freed once converted, and the text is never
+  // held whole. nullopt, with the pieces untouched, when one does not.
+  static std::optional<RegexSubject> ForGroupsFromCp936(std::span<std::string> pieces);
 
   std::string_view text() const { return prepared_->text; }
   // The text, shared with this subject.

@@ -16,10 +16,6 @@ constexpr unsigned kCharsPerEntry = 32;
 // Pages run to about one entry per 80 bytes; a denser one grows the map.
 constexpr std::size_t kBytesPerEntryReserved = 16;
 
-// The longest text a map covers: its UTF-8 copy (at most three bytes per
-// byte) must fit 32-bit offsets.
-constexpr std::size_t kMaxSize = std::numeric_limits<std::uint32_t>::max() / 3;
-
 }  // namespace
 
 bool Utf8OffsetMap::Build(std::string_view original, std::string& utf8) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ namespace quenlit {
 
 class Utf8OffsetMap {
  public:
+  // The longest text a map covers: its UTF-8 copy (at most three bytes per
+  // byte) must fit 32-bit offsets.
+  static constexpr std::size_t kMaxSize = std::numeric_limits<std::uint32_t>::max() / 3;
+
   // The UTF-8 copy of `original` and its map. Fails (returns false, leaving
   // `utf8` and the map unusable) only when the text is too long for 32-bit
   // offsets.

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "gbk_literal.h"
 #include "text/encoding.h"
 #include "text/regex_object.h"
@@ -120,6 +124,37 @@ TEST(RegexSubject, ForGroupsFromUtf8ReadsTheGroupsOfTheConvertedText) {
       EXPECT_EQ(at, -2);
     }
     EXPECT_EQ(a.Replace("$2"), "");
+  }
+}
+
+// Code page 936 pieces that come back whole from UTF-8 make a subject with
+// the joined text's matches and groups, the pieces freed; one that does not
+// (an invalid byte, a character split between two pieces) is refused and
+// every piece left as it was.
+TEST(RegexSubject, ForGroupsFromCp936ReadsTheGroupsOfTheJoinedPieces) {
+  const std::vector<std::string> whole = {G("<a>标题一</a>\n<p>摘要 one"), G("</p><a>€ 二</a>"),
+                                          ""};
+  std::vector<std::string> pieces = whole;
+  const std::optional<RegexSubject> lean = RegexSubject::ForGroupsFromCp936(pieces);
+  ASSERT_TRUE(lean);
+  for (const std::string& piece : pieces) EXPECT_TRUE(piece.empty());
+  const RegexSubject full(whole[0] + whole[1] + whole[2]);
+  EXPECT_EQ(lean->prepared()->utf8, full.prepared()->utf8);
+  RegexObject a, b;
+  ASSERT_TRUE(a.Create("<(a|p)>(.*?)</", *lean));
+  ASSERT_TRUE(b.Create("<(a|p)>(.*?)</", full));
+  ASSERT_EQ(a.MatchCount(), 3);
+  ASSERT_EQ(a.MatchCount(), b.MatchCount());
+  for (int i = 1; i <= b.MatchCount(); ++i) EXPECT_EQ(a.SubMatchView(i, 2), b.SubMatchView(i, 2));
+
+  const std::string title = G("标题");
+  for (const std::vector<std::string>& refused : {
+           std::vector<std::string>{"<a>ok</a>", "<a>\x81\x20</a>"},               // no character
+           std::vector<std::string>{"<a>" + title.substr(0, 1), title.substr(1)},  // split
+       }) {
+    std::vector<std::string> kept = refused;
+    EXPECT_FALSE(RegexSubject::ForGroupsFromCp936(kept));
+    EXPECT_EQ(kept, refused);
   }
 }
 
