@@ -81,6 +81,14 @@ bool Utf8OffsetMap::Convert(std::string source, Text* original, std::string& utf
       const std::size_t start = i;
       char32_t cp;
       i += DecodeUtf8(bytes + i, source.size() - i, cp);
+      if constexpr (!kMapped) {
+        // A character that the code page has and gives back leaves the copy
+        // as the source: nothing to write, so nothing to encode.
+        if (copyIsSource && cp != kReplacementChar && cp <= 0xFFFF &&
+            table.RoundTrips(static_cast<char16_t>(cp))) {
+          continue;
+        }
+      }
       char encoded[2] = {};
       const std::size_t length = EncodeCp936(table, cp, encoded);
       if (length == 0) {  // nothing in either text
