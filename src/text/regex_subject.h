@@ -48,7 +48,8 @@ class RegexSubject {
   // The same for the code page 936 text that `pieces` make joined, when each
   // piece comes back whole from UTF-8 (RoundTripsThroughUtf8): the pieces are
   // converted one by one, each freed once converted, and the text is never
-  // held whole. nullopt, with the pieces untouched, when one does not.
+  // held whole. nullopt, with the pieces given back as they were, when one
+  // does not.
   static std::optional<RegexSubject> ForGroupsFromCp936(std::span<std::string> pieces);
 
   std::string_view text() const { return prepared_->text; }

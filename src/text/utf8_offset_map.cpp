@@ -148,7 +148,7 @@ void Utf8OffsetMap::AsciiRun(std::size_t offset, std::size_t length) {
   units_ += static_cast<std::uint32_t>(length);
 }
 
-void Utf8OffsetMap::Char(std::size_t offset, std::size_t, std::size_t utf8Length) {
+void Utf8OffsetMap::Char(std::size_t offset, std::size_t, std::size_t utf8Length, char16_t) {
   if (inAsciiRun_ || entries_.empty() || charsSinceEntry_ >= kCharsPerEntry) Add(offset);
   inAsciiRun_ = false;
   ++charsSinceEntry_;

@@ -46,7 +46,7 @@ class Utf8OffsetMap {
 
   // The builder's hooks (see AppendCp936AsUtf8).
   void AsciiRun(std::size_t offset, std::size_t length);
-  void Char(std::size_t offset, std::size_t length, std::size_t utf8Length);
+  void Char(std::size_t offset, std::size_t length, std::size_t utf8Length, char16_t unit = 0);
 
  private:
   struct Entry {
