@@ -39,16 +39,24 @@ void AppendCp936AsUtf8(std::string_view text, std::string& out, Sink&& sink,
       out.append(text.data() + i, run);
       i += run;
     }
+    // A run of other characters is gathered here and appended in blocks: an
+    // append per character costs more than the conversion.
+    char block[256];
+    std::size_t used = 0;
     while (i < text.size() && bytes[i] >= 0x80) {
       char16_t unit;
       const std::size_t length = DecodeCp936(table, bytes + i, text.size() - i, unit);
       if (unit == kReplacementChar && invalid == InvalidCp936::kQuestionMark) unit = u'?';
-      char encoded[4];
-      const std::size_t utf8Length = EncodeUtf8(unit, encoded);
+      if (used > sizeof block - 4) {
+        out.append(block, used);
+        used = 0;
+      }
+      const std::size_t utf8Length = EncodeUtf8(unit, block + used);
+      used += utf8Length;
       sink.Char(i, length, utf8Length, unit);
-      out.append(encoded, utf8Length);
       i += length;
     }
+    if (used > 0) out.append(block, used);
   }
 }
 
