@@ -63,6 +63,7 @@ bool InRanges(const std::array<Range, N>& ranges, char32_t code) {
 }  // namespace
 
 int CharWidth(char32_t code) {
+  if (code >= 0x20 && code < 0x7F) return 1;  // printable ASCII, most of any cell
   if (IsControlCharacter(code)) return 0;
   if (InRanges(kZeroWidth, code)) return 0;
   return InRanges(kWide, code) ? 2 : 1;

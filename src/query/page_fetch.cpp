@@ -7,6 +7,7 @@
 #include "query/query_worker.h"
 #include "query/source_table.h"
 #include "text/charset_to_ansi.h"
+#include "text/large_buffer.h"
 #include "web/com_fetch.h"
 #include "web/header_text.h"
 #include "web/inet_fetch.h"
@@ -80,7 +81,9 @@ FetchedPage FetchPage(const SearchRequest& request, Text address, QueryCookies& 
     response.failureReason = result.reason;
     response.body = result.body;
     if (location.empty()) {
-      FetchedPage page{ClassifyPage(response, hosts), BytesToText(result.body), {}};
+      FetchedPage page{ClassifyPage(response, hosts), std::move(result.body), {}};
+      // The body ends at a zero byte; cut in place rather than copied.
+      page.body.resize(std::min(page.body.size(), page.body.find('\0')));
       page.charset = DeclaredPageCharset(result.headers, page.body);
       return page;
     }
@@ -119,24 +122,42 @@ std::optional<std::vector<FetchedPage>> FetchResultPages(const SearchRequest& re
   return pages;
 }
 
-RegexSubject JoinPages(const std::vector<FetchedPage>& pages, CharsetFamily fallback) {
+RegexSubject JoinPages(std::vector<FetchedPage> pages, CharsetFamily fallback) {
   const auto family = [&](const FetchedPage& page) {
     return page.charset.family == CharsetFamily::kNone ? fallback : page.charset.family;
   };
   bool allUtf8 = true;
   for (const FetchedPage& page : pages) allUtf8 = allUtf8 && family(page) == CharsetFamily::kUtf8;
-  // One text grown to its whole size at once and moved into the subject: no
-  // copy per page or per growth.
+  // One text reserved at its whole size and moved into the subject: no copy
+  // per page or per growth. Each body is freed once it is in, so the pages
+  // are held about once, not twice.
   std::size_t total = 0;
   for (const FetchedPage& page : pages) total += page.body.size();
   Text joined;
-  joined.reserve(total);
   if (allUtf8) {
-    // The conversion to code page 936 and the one the stages' patterns need
-    // are then one pass.
-    for (const FetchedPage& page : pages) joined += page.body;
-    return RegexSubject::FromUtf8(std::move(joined));
+    // The stages read only group texts: the pages are kept once, as the
+    // engine's UTF-8, and only what the groups match is converted.
+    if (pages.size() == 1) return RegexSubject::ForGroupsFromUtf8(std::move(pages.front().body));
+    ReserveLarge(joined, total);
+    for (FetchedPage& page : pages) {
+      joined += page.body;
+      ReleaseLarge(page.body);
+    }
+    return RegexSubject::ForGroupsFromUtf8(std::move(joined));
   }
+  bool allCp936 = true;
+  for (const FetchedPage& page : pages)
+    allCp936 = allCp936 && family(page) == CharsetFamily::kCp936;
+  if (allCp936) {
+    std::vector<Bytes> bodies;
+    bodies.reserve(pages.size());
+    for (FetchedPage& page : pages) bodies.push_back(std::move(page.body));
+    if (std::optional<RegexSubject> subject = RegexSubject::ForGroupsFromCp936(bodies)) {
+      return *std::move(subject);
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) pages[i].body = std::move(bodies[i]);
+  }
+  ReserveLarge(joined, total);
   // Runs of one charset are converted whole: a character split across two
   // pages' bodies would not survive a conversion page by page.
   for (std::size_t begin = 0; begin < pages.size();) {
@@ -146,9 +167,20 @@ RegexSubject JoinPages(const std::vector<FetchedPage>& pages, CharsetFamily fall
             pages[end].charset.name == pages[begin].charset.name)) {
       ++end;
     }
-    Bytes run;
-    for (std::size_t i = begin; i < end; ++i) run += pages[i].body;
-    joined += PageBytesToAnsi(run, pages[begin].charset, fallback);
+    if (family(pages[begin]) == CharsetFamily::kCp936) {
+      // Already the stages' code page: appended as it is.
+      for (std::size_t i = begin; i < end; ++i) {
+        joined += pages[i].body;
+        ReleaseLarge(pages[i].body);
+      }
+    } else {
+      Bytes run;
+      for (std::size_t i = begin; i < end; ++i) {
+        run += pages[i].body;
+        ReleaseLarge(pages[i].body);
+      }
+      joined += PageBytesToAnsi(run, pages[begin].charset, fallback);
+    }
     begin = end;
   }
   return RegexSubject::FromText(std::move(joined));

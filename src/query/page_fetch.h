@@ -30,7 +30,9 @@ std::optional<std::vector<FetchedPage>> FetchResultPages(const SearchRequest& re
 
 // The pages' bodies joined and converted to code page 936 for the stages:
 // each by the charset it declares, else `fallback`; neighbouring pages of one
-// charset are converted as one text.
-RegexSubject JoinPages(const std::vector<FetchedPage>& pages, CharsetFamily fallback);
+// charset are converted as one text. Takes the pages' bodies, freeing each
+// once it is in the joined text. For group reads only (see
+// RegexSubject::ForGroupsFromUtf8): its text may be empty.
+RegexSubject JoinPages(std::vector<FetchedPage> pages, CharsetFamily fallback);
 
 }  // namespace quenlit

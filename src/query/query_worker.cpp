@@ -42,7 +42,7 @@ std::optional<Pages> FetchPages(const SearchRequest& request, const std::stop_to
   if (!fetched) return std::nullopt;
   Pages pages;
   for (const FetchedPage& page : *fetched) pages.verdicts.push_back(page.verdict);
-  pages.subject = JoinPages(*fetched, request.row.traits.pageEncoding);
+  pages.subject = JoinPages(*std::move(fetched), request.row.traits.pageEncoding);
   return pages;
 }
 

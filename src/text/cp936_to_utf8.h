@@ -19,13 +19,13 @@ enum class InvalidCp936 {
 // The sink of a caller that needs only the text.
 struct NoCp936Sink {
   void AsciiRun(std::size_t, std::size_t) {}
-  void Char(std::size_t, std::size_t, std::size_t) {}
+  void Char(std::size_t, std::size_t, std::size_t, char16_t) {}
 };
 
 // Appends `text` as UTF-8 to `out`. `sink` hears of every piece in order:
 // sink.AsciiRun(offset, length) for a run of ASCII bytes copied as they are, and
-// sink.Char(offset, length, utf8Length) for every other character (offset and
-// length in `text`).
+// sink.Char(offset, length, utf8Length, unit) for every other character (offset
+// and length in `text`; `unit` the character written).
 template <typename Sink>
 void AppendCp936AsUtf8(std::string_view text, std::string& out, Sink&& sink,
                        InvalidCp936 invalid = InvalidCp936::kReplacementChar) {
@@ -39,16 +39,24 @@ void AppendCp936AsUtf8(std::string_view text, std::string& out, Sink&& sink,
       out.append(text.data() + i, run);
       i += run;
     }
+    // A run of other characters is gathered here and appended in blocks: an
+    // append per character costs more than the conversion.
+    char block[256];
+    std::size_t used = 0;
     while (i < text.size() && bytes[i] >= 0x80) {
       char16_t unit;
       const std::size_t length = DecodeCp936(table, bytes + i, text.size() - i, unit);
       if (unit == kReplacementChar && invalid == InvalidCp936::kQuestionMark) unit = u'?';
-      char encoded[4];
-      const std::size_t utf8Length = EncodeUtf8(unit, encoded);
-      sink.Char(i, length, utf8Length);
-      out.append(encoded, utf8Length);
+      if (used > sizeof block - 4) {
+        out.append(block, used);
+        used = 0;
+      }
+      const std::size_t utf8Length = EncodeUtf8(unit, block + used);
+      used += utf8Length;
+      sink.Char(i, length, utf8Length, unit);
       i += length;
     }
+    if (used > 0) out.append(block, used);
   }
 }
 

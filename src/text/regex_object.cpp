@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/cp936_to_utf8.h"
+#include "text/encoding.h"
 #include "text/pcre2_handles.h"
 #include "text/regex_subject.h"
 #include "text/utf8_offset_map.h"
@@ -84,7 +85,8 @@ std::size_t Utf8Length(unsigned char lead) {
 struct RegexObject::State {
   Text pattern;
   std::shared_ptr<const RegexSubject::Prepared> prepared;
-  std::string_view subject;  // prepared->text
+  std::string_view subject;  // prepared->text, or `groupTexts` when it is not kept
+  Text groupTexts;           // the groups' texts, converted, when the text is not kept
   bool ignoreCase = true;
   bool ok = false;
   int groups = 0;  // capturing groups of the pattern
@@ -183,6 +185,21 @@ bool RegexObject::State::Run(const pcre2_code* code, bool global) {
                                        : utf8.size() + 1;
   }
   offsets = std::move(utf8Offsets);
+  if (!prepared->textKept) {
+    // Each group's text in code page 936, one after the other; the offsets
+    // then lead into these instead of into a text of the whole page.
+    for (std::size_t k = 0; k + 1 < offsets.size(); k += 2) {
+      if (offsets[k] == kUnset || offsets[k + 1] < offsets[k]) continue;
+      const Text converted =
+          Utf8ToAnsi(std::string_view(utf8).substr(offsets[k], offsets[k + 1] - offsets[k]));
+      if (groupTexts.size() + converted.size() >= kUnset) return false;
+      offsets[k] = static_cast<std::uint32_t>(groupTexts.size());
+      groupTexts += converted;
+      offsets[k + 1] = static_cast<std::uint32_t>(groupTexts.size());
+    }
+    subject = groupTexts;
+    return true;
+  }
   for (std::uint32_t& offset : offsets) {
     if (offset != kUnset) offset = static_cast<std::uint32_t>(map.OriginalOffset(subject, offset));
   }
@@ -192,6 +209,7 @@ bool RegexObject::State::Run(const pcre2_code* code, bool global) {
 // The position of `found`, sought as the script object's callers found it:
 // from the match's UTF-16 index read as a 1-based byte position.
 long RegexObject::State::Position(int match, std::string_view found) const {
+  if (!prepared->textKept) return -2;
   const auto firstIndex = static_cast<long>(prepared->map.Utf16Index(subject, Pair(match, 0)[0]));
   const long at = Find(subject, found, firstIndex, ignoreCase);
   return at < 0 ? -2 : at - 1;
@@ -232,7 +250,7 @@ Text RegexObject::GetPattern() const {
 }
 
 Text RegexObject::Replace(std::string_view replacement) const {
-  if (!state_ || !state_->ok) return Text();
+  if (!state_ || !state_->ok || !state_->prepared->textKept) return Text();
   const State& s = *state_;
   const std::string_view subject = s.subject;
   Text result;

@@ -1,5 +1,11 @@
 #include "text/regex_subject.h"
 
+#include <vector>
+
+#include "text/cp936_to_utf8.h"
+#include "text/encoding.h"
+#include "text/large_buffer.h"
+
 namespace quenlit {
 
 RegexSubject::RegexSubject(std::string_view text) : RegexSubject(FromText(Text(text))) {}
@@ -14,6 +20,69 @@ RegexSubject RegexSubject::FromText(Text text) {
 RegexSubject RegexSubject::FromUtf8(std::string utf8) {
   auto prepared = std::make_shared<Prepared>();
   prepared->ok = prepared->map.BuildFromUtf8(std::move(utf8), prepared->text, prepared->utf8);
+  return RegexSubject(std::move(prepared));
+}
+
+RegexSubject RegexSubject::ForGroupsFromUtf8(std::string utf8) {
+  auto prepared = std::make_shared<Prepared>();
+  prepared->textKept = false;
+  prepared->ok = Utf8OffsetMap::EngineCopyOfUtf8(std::move(utf8), prepared->utf8);
+  return RegexSubject(std::move(prepared));
+}
+
+namespace {
+
+// Hears of the characters of one piece as it is converted: whether each comes
+// back from UTF-8 as the bytes it was (RoundTripsThroughUtf8, in the same pass).
+class RoundTripCheck {
+ public:
+  explicit RoundTripCheck(std::string_view text) : text_(text) {}
+  void AsciiRun(std::size_t, std::size_t) {}
+  void Char(std::size_t offset, std::size_t length, std::size_t, char16_t unit) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data()) + offset;
+    const unsigned code = length == 2 ? bytes[0] << 8 | bytes[1] : bytes[0];
+    ok_ = ok_ && unit != kReplacementChar && table_.Encode(unit) == code;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::string_view text_;
+  const Cp936Table& table_ = Cp936Table::Get();
+  bool ok_ = true;
+};
+
+}  // namespace
+
+std::optional<RegexSubject> RegexSubject::ForGroupsFromCp936(std::span<std::string> pieces) {
+  std::size_t total = 0;
+  for (const std::string& piece : pieces) total += piece.size();
+  if (total > Utf8OffsetMap::kMaxSize) return std::nullopt;
+  auto prepared = std::make_shared<Prepared>();
+  prepared->textKept = false;
+  prepared->ok = true;
+  std::string& utf8 = prepared->utf8;
+  ReserveLarge(utf8, total + total / 2);
+  // Where each piece's copy ends: a piece converted and freed comes back from
+  // its copy exactly, should a later one need the text itself.
+  std::vector<std::size_t> ends;
+  ends.reserve(pieces.size());
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    // Converted one by one, they make the copy Utf8OffsetMap::Build makes of
+    // the joined text: every piece that passes ends on a character's end.
+    RoundTripCheck check(pieces[k]);
+    AppendCp936AsUtf8(pieces[k], utf8, check);
+    if (!check.ok()) {
+      // An invalid byte, or a character split where two pieces meet: the
+      // groups need the text itself.
+      for (std::size_t j = 0; j < k; ++j) {
+        const std::size_t begin = j == 0 ? 0 : ends[j - 1];
+        pieces[j] = Utf8ToAnsi(std::string_view(utf8).substr(begin, ends[j] - begin));
+      }
+      return std::nullopt;
+    }
+    ends.push_back(utf8.size());
+    ReleaseLarge(pieces[k]);
+  }
   return RegexSubject(std::move(prepared));
 }
 

@@ -5,6 +5,8 @@
 // converted once, not once per pattern. Immutable; cheap to copy (shared).
 
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,9 @@ class RegexSubject {
     std::string utf8;
     Utf8OffsetMap map;
     bool ok = false;  // false when the text is too long for the map
+    // False for a subject made for group reads only: `text` and `map` are
+    // then empty.
+    bool textKept = true;
   };
 
   // Copies and converts `text` (code page 936).
@@ -33,6 +38,19 @@ class RegexSubject {
   // the subject keeps as its UTF-8 copy when it can (move a text in that is
   // no longer needed).
   static RegexSubject FromUtf8(std::string utf8);
+
+  // The same for callers that read only match counts and group texts: only
+  // the UTF-8 copy is kept (a page's size once, not twice plus a map), and a
+  // pattern run converts the texts of its groups as it finds them. text() is
+  // empty; RegexObject gives no positions (-2) and no Replace ("") over it.
+  static RegexSubject ForGroupsFromUtf8(std::string utf8);
+
+  // The same for the code page 936 text that `pieces` make joined, when each
+  // piece comes back whole from UTF-8 (RoundTripsThroughUtf8): the pieces are
+  // converted one by one, each freed once converted, and the text is never
+  // held whole. nullopt, with the pieces given back as they were, when one
+  // does not.
+  static std::optional<RegexSubject> ForGroupsFromCp936(std::span<std::string> pieces);
 
   std::string_view text() const { return prepared_->text; }
   // The text, shared with this subject.

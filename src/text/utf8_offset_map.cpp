@@ -5,6 +5,7 @@
 
 #include "text/char_codec.h"
 #include "text/cp936_to_utf8.h"
+#include "text/large_buffer.h"
 
 namespace quenlit {
 namespace {
@@ -12,10 +13,8 @@ namespace {
 // Characters between two entries inside a run of non-ASCII text: bounds the
 // re-decoding a lookup does.
 constexpr unsigned kCharsPerEntry = 32;
-
-// The longest text a map covers: its UTF-8 copy (at most three bytes per
-// byte) must fit 32-bit offsets.
-constexpr std::size_t kMaxSize = std::numeric_limits<std::uint32_t>::max() / 3;
+// Pages run to about one entry per 80 bytes; a denser one grows the map.
+constexpr std::size_t kBytesPerEntryReserved = 16;
 
 }  // namespace
 
@@ -24,20 +23,35 @@ bool Utf8OffsetMap::Build(std::string_view original, std::string& utf8) {
   if (original.size() > kMaxSize) return false;
   Reset();
   utf8.clear();
-  utf8.reserve(original.size() + original.size() / 2);
+  ReserveLarge(utf8, original.size() + original.size() / 2);
+  // Room for a page's usual count of entries, so that the map is not copied
+  // as it grows; room not written costs no memory.
+  entries_.reserve(original.size() / kBytesPerEntryReserved + 1);
   AppendCp936AsUtf8(original, utf8, *this);
   Add(original.size());
   return true;
 }
 
 bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::string& utf8) {
+  return Convert<true>(std::move(source), &original, utf8);
+}
+
+bool Utf8OffsetMap::EngineCopyOfUtf8(std::string source, std::string& utf8) {
+  Utf8OffsetMap unused;
+  return unused.Convert<false>(std::move(source), nullptr, utf8);
+}
+
+template <bool kMapped>
+bool Utf8OffsetMap::Convert(std::string source, Text* original, std::string& utf8) {
   if (source.size() > kMaxSize) return false;
   Reset();
   // Both texts are appended to, never sized first: filling fresh memory with
   // zeros only to overwrite it costs as much as the conversion. Code page 936
   // takes no more bytes than UTF-8 did (but for a lone byte's U+FFFD).
-  original.clear();
-  original.reserve(source.size());
+  if constexpr (kMapped) {
+    original->clear();
+    ReserveLarge(*original, source.size());
+  }
   // The copy is the source itself for as long as every character comes back
   // from the code page as it came in (on most pages, to the end); from the
   // first one that does not, it is written out.
@@ -45,27 +59,37 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
   const auto diverge = [&](std::size_t at) {
     copyIsSource = false;
     utf8.clear();
-    utf8.reserve(source.size() + 4);
+    ReserveLarge(utf8, source.size() + 4);
     utf8.append(source, 0, at);
   };
   const Cp936Table& table = Cp936Table::Get();
   const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
   // ASCII in `original` (source ASCII, and what the code page writes as ASCII
   // for a character it lacks) is reported as one run, as Build would see it.
-  std::size_t runStart = 0;
+  [[maybe_unused]] std::size_t runStart = 0;
   const auto endRun = [&] {
-    if (original.size() > runStart) AsciiRun(runStart, original.size() - runStart);
+    if constexpr (kMapped) {
+      if (original->size() > runStart) AsciiRun(runStart, original->size() - runStart);
+    }
   };
   for (std::size_t i = 0; i < source.size();) {
     const std::size_t run = AsciiRunLength(source.data() + i, source.size() - i);
-    original.append(source, i, run);
+    if constexpr (kMapped) original->append(source, i, run);
     if (!copyIsSource) utf8.append(source, i, run);
     i += run;
     while (i < source.size() && bytes[i] >= 0x80) {
       const std::size_t start = i;
       char32_t cp;
       i += DecodeUtf8(bytes + i, source.size() - i, cp);
-      char encoded[2];
+      if constexpr (!kMapped) {
+        // A character that the code page has and gives back leaves the copy
+        // as the source: nothing to write, so nothing to encode.
+        if (copyIsSource && cp != kReplacementChar && cp <= 0xFFFF &&
+            table.RoundTrips(static_cast<char16_t>(cp))) {
+          continue;
+        }
+      }
+      char encoded[2] = {};
       const std::size_t length = EncodeCp936(table, cp, encoded);
       if (length == 0) {  // nothing in either text
         if (copyIsSource) diverge(start);
@@ -73,7 +97,7 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
       }
       if (static_cast<unsigned char>(encoded[0]) < 0x80) {
         if (copyIsSource) diverge(start);
-        original.push_back(encoded[0]);
+        if constexpr (kMapped) original->push_back(encoded[0]);
         utf8.push_back(encoded[0]);
         continue;
       }
@@ -92,14 +116,16 @@ bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::strin
         utf8Length = EncodeUtf8(unit, decoded);
         utf8.append(decoded, utf8Length);
       }
-      Char(original.size(), length, utf8Length);
-      original.append(encoded, length);
-      runStart = original.size();
+      if constexpr (kMapped) {
+        Char(original->size(), length, utf8Length);
+        original->append(encoded, length);
+        runStart = original->size();
+      }
     }
   }
   endRun();
   if (copyIsSource) utf8 = std::move(source);
-  Add(original.size());
+  if constexpr (kMapped) Add(original->size());
   return true;
 }
 
@@ -122,7 +148,7 @@ void Utf8OffsetMap::AsciiRun(std::size_t offset, std::size_t length) {
   units_ += static_cast<std::uint32_t>(length);
 }
 
-void Utf8OffsetMap::Char(std::size_t offset, std::size_t, std::size_t utf8Length) {
+void Utf8OffsetMap::Char(std::size_t offset, std::size_t, std::size_t utf8Length, char16_t) {
   if (inAsciiRun_ || entries_.empty() || charsSinceEntry_ >= kCharsPerEntry) Add(offset);
   inAsciiRun_ = false;
   ++charsSinceEntry_;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ namespace quenlit {
 
 class Utf8OffsetMap {
  public:
+  // The longest text a map covers: its UTF-8 copy (at most three bytes per
+  // byte) must fit 32-bit offsets.
+  static constexpr std::size_t kMaxSize = std::numeric_limits<std::uint32_t>::max() / 3;
+
   // The UTF-8 copy of `original` and its map. Fails (returns false, leaving
   // `utf8` and the map unusable) only when the text is too long for 32-bit
   // offsets.
@@ -26,6 +31,9 @@ class Utf8OffsetMap {
   // map the one Build(original, ...) makes. When the copy would equal the
   // source, the source itself becomes the copy.
   bool BuildFromUtf8(std::string source, Text& original, std::string& utf8);
+
+  // Only the copy BuildFromUtf8 makes, with neither `original` nor a map.
+  static bool EngineCopyOfUtf8(std::string source, std::string& utf8);
 
   // Precondition for both lookups: Build succeeded on the same `original`, and
   // the offset lies on a character boundary of its text (or at its end).
@@ -38,7 +46,7 @@ class Utf8OffsetMap {
 
   // The builder's hooks (see AppendCp936AsUtf8).
   void AsciiRun(std::size_t offset, std::size_t length);
-  void Char(std::size_t offset, std::size_t length, std::size_t utf8Length);
+  void Char(std::size_t offset, std::size_t length, std::size_t utf8Length, char16_t unit = 0);
 
  private:
   struct Entry {
@@ -48,6 +56,8 @@ class Utf8OffsetMap {
   };
   template <std::uint32_t Entry::*Key>
   Entry Locate(std::string_view original, std::size_t value) const;
+  template <bool kMapped>
+  bool Convert(std::string source, Text* original, std::string& utf8);
   void Reset();
   void Add(std::size_t offset);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "text/large_buffer.h"
 #include "web/abort_scope.h"
 #include "web/curl_handles.h"
 #include "web/header_lines.h"
@@ -90,7 +91,7 @@ struct Receiver {
       curl_off_t length = -1;
       curl_easy_getinfo(r.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
       if (length > 0)
-        body.reserve(std::min<std::size_t>(static_cast<std::size_t>(length), r.bodyCap));
+        ReserveLarge(body, std::min<std::size_t>(static_cast<std::size_t>(length), r.bodyCap));
     }
     if (body.size() + n > r.bodyCap) {
       body.append(data, r.bodyCap - body.size());

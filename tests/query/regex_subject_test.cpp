@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "gbk_literal.h"
 #include "text/encoding.h"
 #include "text/regex_object.h"
@@ -86,6 +90,71 @@ TEST(RegexSubject, FromUtf8IsTheSubjectOfTheConvertedText) {
       EXPECT_EQ(a.SubMatchText(i, 2, &fusedAt), b.SubMatchText(i, 2, &convertedAt));
       EXPECT_EQ(fusedAt, convertedAt) << utf8;
     }
+  }
+}
+
+// A subject kept only for group reads finds the same matches and gives the
+// same group texts as the full one, on the pages whose conversion is hardest
+// to get back from the engine's copy; it gives no positions and no Replace.
+TEST(RegexSubject, ForGroupsFromUtf8ReadsTheGroupsOfTheConvertedText) {
+  const std::string pages[] = {
+      "",
+      "<a>plain ASCII</a>",
+      "<a>标题一</a>\n<p>摘要 one</p><a></a>",
+      "<a>\xE6\x95\xFF bad \xC0</a><p>\xF0\x9F\x98\x80 emoji €</p>",
+      "<a>\u30FB?\u2015\u00B7</a><p>?\u4E00?</p>",
+      "\uFEFF<a>\u6807</a><p>x</p>\uFEFF<a>y\uFEFF</a><p>\u4E00\uFEFF\u4E8C\u00A0</p>",
+  };
+  for (const std::string& utf8 : pages) {
+    const RegexSubject lean = RegexSubject::ForGroupsFromUtf8(utf8);
+    const RegexSubject full = RegexSubject::FromUtf8(utf8);
+    EXPECT_TRUE(lean.text().empty());
+    EXPECT_EQ(lean.prepared()->utf8, full.prepared()->utf8) << utf8;
+    RegexObject a, b;
+    ASSERT_TRUE(a.Create("<(a|p)>(.*?)</|(z)", lean));
+    ASSERT_TRUE(b.Create("<(a|p)>(.*?)</|(z)", full));
+    ASSERT_EQ(a.MatchCount(), b.MatchCount()) << utf8;
+    for (int i = 1; i <= b.MatchCount(); ++i) {
+      EXPECT_EQ(a.MatchText(i), b.MatchText(i)) << utf8;
+      for (int group = 1; group <= 3; ++group) {
+        EXPECT_EQ(a.SubMatchView(i, group), b.SubMatchView(i, group)) << utf8 << " " << group;
+      }
+      long at = 0;
+      a.SubMatchText(i, 2, &at);
+      EXPECT_EQ(at, -2);
+    }
+    EXPECT_EQ(a.Replace("$2"), "");
+  }
+}
+
+// Code page 936 pieces that come back whole from UTF-8 make a subject with
+// the joined text's matches and groups, the pieces freed; one that does not
+// (an invalid byte, a character split between two pieces) is refused and
+// every piece left as it was.
+TEST(RegexSubject, ForGroupsFromCp936ReadsTheGroupsOfTheJoinedPieces) {
+  const std::vector<std::string> whole = {G("<a>标题一</a>\n<p>摘要 one"), G("</p><a>€ 二</a>"),
+                                          ""};
+  std::vector<std::string> pieces = whole;
+  const std::optional<RegexSubject> lean = RegexSubject::ForGroupsFromCp936(pieces);
+  ASSERT_TRUE(lean);
+  for (const std::string& piece : pieces) EXPECT_TRUE(piece.empty());
+  const RegexSubject full(whole[0] + whole[1] + whole[2]);
+  EXPECT_EQ(lean->prepared()->utf8, full.prepared()->utf8);
+  RegexObject a, b;
+  ASSERT_TRUE(a.Create("<(a|p)>(.*?)</", *lean));
+  ASSERT_TRUE(b.Create("<(a|p)>(.*?)</", full));
+  ASSERT_EQ(a.MatchCount(), 3);
+  ASSERT_EQ(a.MatchCount(), b.MatchCount());
+  for (int i = 1; i <= b.MatchCount(); ++i) EXPECT_EQ(a.SubMatchView(i, 2), b.SubMatchView(i, 2));
+
+  const std::string title = G("标题");
+  for (const std::vector<std::string>& refused : {
+           std::vector<std::string>{"<a>ok</a>", "<a>\x81\x20</a>"},               // no character
+           std::vector<std::string>{"<a>" + title.substr(0, 1), title.substr(1)},  // split
+       }) {
+    std::vector<std::string> kept = refused;
+    EXPECT_FALSE(RegexSubject::ForGroupsFromCp936(kept));
+    EXPECT_EQ(kept, refused);
   }
 }
 

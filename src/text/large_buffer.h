@@ -1,0 +1,22 @@
+#pragma once
+// Room for a text of many megabytes (a query's pages and their conversions).
+// Each fresh page of memory costs a fault when first written; for a buffer
+// this large the system is asked for huge pages instead, so that writing it
+// takes a few faults rather than thousands. The advice is a hint only: the
+// buffer works the same where it is not followed.
+
+#include <cstddef>
+#include <string>
+
+namespace quenlit {
+
+// text.reserve(bytes), with the huge-page advice for the new room when it is
+// large.
+void ReserveLarge(std::string& text, std::size_t bytes);
+
+// Empties `text` and frees its room. A room of many megabytes goes back to the
+// system at once: the allocator would otherwise keep it for later use, and
+// the process would stay as large as before.
+void ReleaseLarge(std::string& text);
+
+}  // namespace quenlit
