@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ui/control_names.h"
+#include "ui/eliding_delegate.h"
 
 namespace quenlit {
 
@@ -38,6 +39,7 @@ QTreeWidget* MakeListView(QWidget* parent, std::string_view name, int left, int 
   view->setUniformRowHeights(true);
   view->setAllColumnsShowFocus(true);
   view->header()->setStretchLastSection(false);
+  view->setItemDelegate(new ElidingDelegate(view));
   return view;
 }
 
