@@ -14,35 +14,32 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
+# Waits until FILE has something in it, while PID runs; else says WHAT did not
+# start, with LOG, and fails.
+wait_for() {
+  file=$1 pid=$2 log=$3 what=$4 tries=0
+  while [ ! -s "$file" ]; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 300 ] || ! kill -0 "$pid" 2>/dev/null; then
+      echo "$what did not start:" >&2
+      cat "$log" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+}
+
 # The server picks a free display and writes its number once it accepts.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-tries=0
-while [ ! -s "$work/display" ]; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 100 ] || ! kill -0 "$xvfb" 2>/dev/null; then
-    echo "the virtual display did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
+wait_for "$work/display" "$xvfb" "$work/xvfb.log" "the virtual display"
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 
 # A window mapped while the manager is still starting may never be exposed:
 # the program starts once the manager says it runs.
-openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.log" 2>&1 &
+openbox --sm-disable --startup "sh -c 'echo ready > $work/wm-ready'" >"$work/openbox.log" 2>&1 &
 wm=$!
-tries=0
-while [ ! -e "$work/wm-ready" ]; do
-  tries=$((tries + 1))
-  if [ "$tries" -gt 300 ] || ! kill -0 "$wm" 2>/dev/null; then
-    echo "the window manager did not start:" >&2
-    cat "$work/openbox.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
+wait_for "$work/wm-ready" "$wm" "$work/openbox.log" "the window manager"
 
 QT_QPA_PLATFORM=xcb "$@"
