@@ -14,13 +14,15 @@
 namespace quenlit {
 namespace {
 
-QImage Painted(const QString& text, QAbstractItemDelegate* delegate) {
+// The list painted with the whole text laid out, or with the eliding delegate.
+QImage Painted(const QString& text, bool eliding) {
   QTreeWidget list;
   list.setColumnCount(2);
   list.setColumnWidth(0, 200);
   list.setColumnWidth(1, 270);
   list.resize(481, 120);
-  list.setItemDelegate(delegate);
+  // Owned by the list: the view does not own its delegate.
+  list.setItemDelegate(eliding ? new ElidingDelegate(&list) : new QStyledItemDelegate(&list));
   new QTreeWidgetItem(&list, {text, QStringLiteral("短") + text});  // owned by the list
   return list.viewport()->grab().toImage();
 }
@@ -38,8 +40,8 @@ TEST(ElidingDelegate, CellsLookAsWithTheWholeTextLaidOut) {
       {"narrow then wide", QString(20, QLatin1Char('.')) + cjk.repeated(300)},
   };
   for (const auto& [name, text] : cases) {
-    const QImage whole = Painted(text, new QStyledItemDelegate);
-    const QImage part = Painted(text, new ElidingDelegate);
+    const QImage whole = Painted(text, false);
+    const QImage part = Painted(text, true);
     EXPECT_EQ(whole, part) << name;
   }
 }
