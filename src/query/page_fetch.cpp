@@ -49,27 +49,34 @@ Text LocationOf(const Text& headers) {
   return location.empty() ? TextBetween(headers, "location: ", "\r\n") : location;
 }
 
-FetchResult FetchOnce(RequestRoutine routine, const Text& address, const QueryCookies& cookies) {
+// The body goes to the end of `bodies`.
+FetchResult FetchOnce(RequestRoutine routine, const Text& address, const QueryCookies& cookies,
+                      PageBuffer& bodies) {
   if (routine == RequestRoutine::kInet) {
     // This routine's own cookie jar already carries what earlier pages set.
     InetFetchOptions options;
     options.forbidRedirect = true;
+    options.bodySink = &bodies;
     return InetFetch(address, options);
   }
   ComFetchOptions options;
   options.forbidRedirect = true;
+  options.bodySink = &bodies;
   // Only a cookie the query was given is added: otherwise the request stays
   // as it has always been sent.
   options.headers = cookies.HeaderLine(address);
   return ComFetch(address, options);
 }
 
-FetchedPage FetchPage(const SearchRequest& request, Text address, QueryCookies& cookies) {
+FetchedPage FetchPage(const SearchRequest& request, Text address, QueryCookies& cookies,
+                      PageBuffer& bodies) {
   const std::vector<std::string_view> hosts(request.verificationHosts.begin(),
                                             request.verificationHosts.end());
   const Text requested = address;
+  const std::size_t start = bodies.size();
   for (int hop = 0;; ++hop) {
-    FetchResult result = FetchOnce(request.row.traits.request, address, cookies);
+    FetchResult result = FetchOnce(request.row.traits.request, address, cookies, bodies);
+    const std::string_view body = bodies.view().substr(start);
     cookies.Take(address, result.headers);
     const bool redirect = result.ok() && result.status >= 300 && result.status < 400;
     const Text location = redirect ? LocationOf(result.headers) : Text();
@@ -79,27 +86,32 @@ FetchedPage FetchPage(const SearchRequest& request, Text address, QueryCookies& 
     response.status = result.status;
     response.transferFailed = !result.ok();
     response.failureReason = result.reason;
-    response.body = result.body;
+    response.body = body;
     if (location.empty()) {
-      FetchedPage page{ClassifyPage(response, hosts), std::move(result.body), {}};
-      // The body ends at a zero byte; cut in place rather than copied.
-      page.body.resize(std::min(page.body.size(), page.body.find('\0')));
-      page.charset = DeclaredPageCharset(result.headers, page.body);
+      // The body ends at a zero byte.
+      const std::string_view kept = body.substr(0, body.find('\0'));
+      FetchedPage page{ClassifyPage(response, hosts), kept.size(),
+                       DeclaredPageCharset(result.headers, kept)};
+      bodies.Truncate(start + kept.size());
       return page;
     }
     const Text next = ResolveLocation(address, location);
     response.redirectLocation = next;
     PageVerdict verdict = ClassifyPage(response, hosts);
-    if (verdict.kind == PageVerdictKind::kBlocked) return {std::move(verdict), {}, {}};
     // The routines' own rules for the hops they follow hold here too.
-    FetchFailure refused = FetchFailure::kNone;
-    if (IsHttps(address) && !IsHttps(next)) refused = FetchFailure::kRefusedRedirect;
-    if (hop + 1 >= kMaxRedirects) refused = FetchFailure::kTooManyRedirects;
-    if (refused != FetchFailure::kNone) {
+    const FetchFailure refused = hop + 1 >= kMaxRedirects ? FetchFailure::kTooManyRedirects
+                                 : IsHttps(address) && !IsHttps(next)
+                                     ? FetchFailure::kRefusedRedirect
+                                     : FetchFailure::kNone;
+    if (verdict.kind != PageVerdictKind::kBlocked && refused != FetchFailure::kNone) {
       response.redirectLocation = {};
       response.transferFailed = true;
       response.failureReason = FailureReason(refused);
-      return {ClassifyPage(response, hosts), {}, {}};
+      verdict = ClassifyPage(response, hosts);
+    }
+    bodies.Truncate(start);  // a hop's body is no page
+    if (verdict.kind == PageVerdictKind::kBlocked || refused != FetchFailure::kNone) {
+      return {std::move(verdict), 0, {}};
     }
     address = next;
   }
@@ -107,79 +119,61 @@ FetchedPage FetchPage(const SearchRequest& request, Text address, QueryCookies& 
 
 }  // namespace
 
-std::optional<std::vector<FetchedPage>> FetchResultPages(const SearchRequest& request,
-                                                         const std::stop_token& stop) {
-  std::vector<FetchedPage> pages;
+std::optional<ResultPages> FetchResultPages(const SearchRequest& request,
+                                            const std::stop_token& stop) {
+  ResultPages result;
   QueryCookies cookies;
   for (int page = 1; page <= request.pages; ++page) {
     if (stop.stop_requested()) return std::nullopt;
-    pages.push_back(FetchPage(
+    result.pages.push_back(FetchPage(
         request, PageAddress(request.row.searchAddress, request.keyword, request.row.traits, page),
-        cookies));
-    if (pages.back().verdict.kind == PageVerdictKind::kBlocked) break;
+        cookies, result.bodies));
+    if (result.pages.back().verdict.kind == PageVerdictKind::kBlocked) break;
   }
   if (stop.stop_requested()) return std::nullopt;
-  return pages;
+  return result;
 }
 
-RegexSubject JoinPages(std::vector<FetchedPage> pages, CharsetFamily fallback) {
+RegexSubject JoinPages(ResultPages pages, CharsetFamily fallback) {
+  const std::vector<FetchedPage>& fetched = pages.pages;
   const auto family = [&](const FetchedPage& page) {
     return page.charset.family == CharsetFamily::kNone ? fallback : page.charset.family;
   };
-  bool allUtf8 = true;
-  for (const FetchedPage& page : pages) allUtf8 = allUtf8 && family(page) == CharsetFamily::kUtf8;
-  // One text reserved at its whole size and moved into the subject: no copy
-  // per page or per growth. Each body is freed once it is in, so the pages
-  // are held about once, not twice.
-  std::size_t total = 0;
-  for (const FetchedPage& page : pages) total += page.body.size();
-  Text joined;
-  if (allUtf8) {
-    // The stages read only group texts: the pages are kept once, as the
-    // engine's UTF-8, and only what the groups match is converted.
-    if (pages.size() == 1) return RegexSubject::ForGroupsFromUtf8(std::move(pages.front().body));
-    ReserveLarge(joined, total);
-    for (FetchedPage& page : pages) {
-      joined += page.body;
-      ReleaseLarge(page.body);
-    }
-    return RegexSubject::ForGroupsFromUtf8(std::move(joined));
+  const auto all = [&](CharsetFamily wanted) {
+    return std::ranges::all_of(fetched,
+                               [&](const FetchedPage& page) { return family(page) == wanted; });
+  };
+  // The stages read only group texts: UTF-8 pages are kept once, as the
+  // engine's UTF-8, and only what the groups match is converted.
+  if (all(CharsetFamily::kUtf8)) return RegexSubject::ForGroupsFromUtf8(std::move(pages.bodies));
+  std::vector<std::size_t> ends;
+  for (const FetchedPage& page : fetched) {
+    ends.push_back((ends.empty() ? 0 : ends.back()) + page.bodySize);
   }
-  bool allCp936 = true;
-  for (const FetchedPage& page : pages)
-    allCp936 = allCp936 && family(page) == CharsetFamily::kCp936;
-  if (allCp936) {
-    std::vector<Bytes> bodies;
-    bodies.reserve(pages.size());
-    for (FetchedPage& page : pages) bodies.push_back(std::move(page.body));
-    if (std::optional<RegexSubject> subject = RegexSubject::ForGroupsFromCp936(bodies)) {
+  if (all(CharsetFamily::kCp936)) {
+    if (std::optional<RegexSubject> subject =
+            RegexSubject::ForGroupsFromCp936(pages.bodies, ends)) {
       return *std::move(subject);
     }
-    for (std::size_t i = 0; i < pages.size(); ++i) pages[i].body = std::move(bodies[i]);
   }
-  ReserveLarge(joined, total);
+  const std::string_view bodies = pages.bodies.view();
+  const auto start = [&](std::size_t i) { return i == 0 ? 0 : ends[i - 1]; };
+  Text joined;
+  ReserveLarge(joined, bodies.size());
   // Runs of one charset are converted whole: a character split across two
   // pages' bodies would not survive a conversion page by page.
-  for (std::size_t begin = 0; begin < pages.size();) {
+  for (std::size_t begin = 0; begin < fetched.size();) {
     std::size_t end = begin + 1;
-    while (end < pages.size() && family(pages[end]) == family(pages[begin]) &&
-           (family(pages[end]) != CharsetFamily::kOther ||
-            pages[end].charset.name == pages[begin].charset.name)) {
+    while (end < fetched.size() && family(fetched[end]) == family(fetched[begin]) &&
+           (family(fetched[end]) != CharsetFamily::kOther ||
+            fetched[end].charset.name == fetched[begin].charset.name)) {
       ++end;
     }
-    if (family(pages[begin]) == CharsetFamily::kCp936) {
-      // Already the stages' code page: appended as it is.
-      for (std::size_t i = begin; i < end; ++i) {
-        joined += pages[i].body;
-        ReleaseLarge(pages[i].body);
-      }
+    const std::string_view run = bodies.substr(start(begin), ends[end - 1] - start(begin));
+    if (family(fetched[begin]) == CharsetFamily::kCp936) {
+      joined += run;  // already the stages' code page
     } else {
-      Bytes run;
-      for (std::size_t i = begin; i < end; ++i) {
-        run += pages[i].body;
-        ReleaseLarge(pages[i].body);
-      }
-      joined += PageBytesToAnsi(run, pages[begin].charset, fallback);
+      joined += PageBytesToAnsi(run, fetched[begin].charset, fallback);
     }
     begin = end;
   }

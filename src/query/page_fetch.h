@@ -12,27 +12,36 @@
 #include "query/search_request.h"
 #include "text/declared_charset.h"
 #include "text/gbk_text.h"
+#include "text/page_buffer.h"
 #include "text/regex_subject.h"
 
 namespace quenlit {
 
 struct FetchedPage {
   PageVerdict verdict;
-  Bytes body;               // the final response's body (up to a zero byte)
+  // The final response's body (up to a zero byte): this many bytes of the
+  // pages' buffer, after those of the pages before.
+  std::size_t bodySize = 0;
   DeclaredCharset charset;  // what the final response declares
+};
+
+struct ResultPages {
+  std::vector<FetchedPage> pages;
+  PageBuffer bodies;  // the pages' bodies one after another, as received
 };
 
 // The pages of `request` (its page count, from page 1) until one is blocked;
 // nothing once `stop` is requested. Cookies a page sets go with the later
-// requests of the same call.
-std::optional<std::vector<FetchedPage>> FetchResultPages(const SearchRequest& request,
-                                                         const std::stop_token& stop);
+// requests of the same call. Each body joins the others as soon as it has
+// come, so that only one page is ever held twice.
+std::optional<ResultPages> FetchResultPages(const SearchRequest& request,
+                                            const std::stop_token& stop);
 
-// The pages' bodies joined and converted to code page 936 for the stages:
-// each by the charset it declares, else `fallback`; neighbouring pages of one
-// charset are converted as one text. Takes the pages' bodies, freeing each
-// once it is in the joined text. For group reads only (see
+// The pages' bodies converted to code page 936 for the stages: each by the
+// charset it declares, else `fallback`; neighbouring pages of one charset
+// are converted as one text. UTF-8 pages that need no change become the
+// stages' text as they are. For group reads only (see
 // RegexSubject::ForGroupsFromUtf8): its text may be empty.
-RegexSubject JoinPages(std::vector<FetchedPage> pages, CharsetFamily fallback);
+RegexSubject JoinPages(ResultPages pages, CharsetFamily fallback);
 
 }  // namespace quenlit

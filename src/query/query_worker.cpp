@@ -38,10 +38,10 @@ struct Pages {
 // An empty text for a source or page count that fetches nothing, nothing once stopped.
 std::optional<Pages> FetchPages(const SearchRequest& request, const std::stop_token& stop) {
   if (!Known(request)) return Pages{{}, RegexSubject(Text())};
-  std::optional<std::vector<FetchedPage>> fetched = FetchResultPages(request, stop);
+  std::optional<ResultPages> fetched = FetchResultPages(request, stop);
   if (!fetched) return std::nullopt;
   Pages pages;
-  for (const FetchedPage& page : *fetched) pages.verdicts.push_back(page.verdict);
+  for (const FetchedPage& page : fetched->pages) pages.verdicts.push_back(page.verdict);
   pages.subject = JoinPages(*std::move(fetched), request.row.traits.pageEncoding);
   return pages;
 }

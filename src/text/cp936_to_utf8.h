@@ -22,12 +22,12 @@ struct NoCp936Sink {
   void Char(std::size_t, std::size_t, std::size_t, char16_t) {}
 };
 
-// Appends `text` as UTF-8 to `out`. `sink` hears of every piece in order:
-// sink.AsciiRun(offset, length) for a run of ASCII bytes copied as they are, and
+// Appends `text` as UTF-8 to `out` (a std::string or a PageBuffer). `sink` hears of every piece in
+// order: sink.AsciiRun(offset, length) for a run of ASCII bytes copied as they are, and
 // sink.Char(offset, length, utf8Length, unit) for every other character (offset
 // and length in `text`; `unit` the character written).
-template <typename Sink>
-void AppendCp936AsUtf8(std::string_view text, std::string& out, Sink&& sink,
+template <typename Out, typename Sink>
+void AppendCp936AsUtf8(std::string_view text, Out& out, Sink&& sink,
                        InvalidCp936 invalid = InvalidCp936::kReplacementChar) {
   const Cp936Table& table = Cp936Table::Get();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #if defined(__linux__)
-#include <malloc.h>
 #include <sys/mman.h>
 #endif
 
@@ -27,16 +26,6 @@ void ReserveLarge(std::string& text, std::size_t bytes) {
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #else
   (void)before;
-#endif
-}
-
-void ReleaseLarge(std::string& text) {
-  const bool large = text.capacity() >= kHugePage;
-  std::string().swap(text);
-#if defined(__GLIBC__)
-  if (large) malloc_trim(0);
-#else
-  (void)large;
 #endif
 }
 

@@ -14,9 +14,4 @@ namespace quenlit {
 // large.
 void ReserveLarge(std::string& text, std::size_t bytes);
 
-// Empties `text` and frees its room. A room of many megabytes goes back to the
-// system at once: the allocator would otherwise keep it for later use, and
-// the process would stay as large as before.
-void ReleaseLarge(std::string& text);
-
 }  // namespace quenlit

@@ -134,7 +134,7 @@ pcre2_jit_stack* ThreadJitStack() {
 // Finds the matches of `code` in `subject` and stores their offsets.
 bool RegexObject::State::Run(const pcre2_code* code, bool global) {
   if (!prepared->ok) return false;
-  const std::string& utf8 = prepared->utf8;
+  const std::string_view utf8 = prepared->engineText();
   const Utf8OffsetMap& map = prepared->map;
   Pcre2MatchData data(pcre2_match_data_create_from_pattern(code, nullptr));
   Pcre2MatchContext context(pcre2_match_context_create(nullptr));

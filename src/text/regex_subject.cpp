@@ -1,10 +1,10 @@
 #include "text/regex_subject.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "text/cp936_to_utf8.h"
 #include "text/encoding.h"
-#include "text/large_buffer.h"
 
 namespace quenlit {
 
@@ -23,10 +23,12 @@ RegexSubject RegexSubject::FromUtf8(std::string utf8) {
   return RegexSubject(std::move(prepared));
 }
 
-RegexSubject RegexSubject::ForGroupsFromUtf8(std::string utf8) {
+RegexSubject RegexSubject::ForGroupsFromUtf8(PageBuffer utf8) {
   auto prepared = std::make_shared<Prepared>();
   prepared->textKept = false;
-  prepared->ok = Utf8OffsetMap::EngineCopyOfUtf8(std::move(utf8), prepared->utf8);
+  bool copyIsSource = false;
+  prepared->ok = Utf8OffsetMap::EngineCopyOfUtf8(utf8.view(), prepared->utf8, copyIsSource);
+  if (copyIsSource) prepared->utf8Pages = std::move(utf8);
   return RegexSubject(std::move(prepared));
 }
 
@@ -53,35 +55,40 @@ class RoundTripCheck {
 
 }  // namespace
 
-std::optional<RegexSubject> RegexSubject::ForGroupsFromCp936(std::span<std::string> pieces) {
-  std::size_t total = 0;
-  for (const std::string& piece : pieces) total += piece.size();
+std::optional<RegexSubject> RegexSubject::ForGroupsFromCp936(PageBuffer& pages,
+                                                             std::span<const std::size_t> ends) {
+  const std::size_t total = pages.size();
   if (total > Utf8OffsetMap::kMaxSize) return std::nullopt;
   auto prepared = std::make_shared<Prepared>();
   prepared->textKept = false;
   prepared->ok = true;
-  std::string& utf8 = prepared->utf8;
-  ReserveLarge(utf8, total + total / 2);
-  // Where each piece's copy ends: a piece converted and freed comes back from
-  // its copy exactly, should a later one need the text itself.
-  std::vector<std::size_t> ends;
-  ends.reserve(pieces.size());
-  for (std::size_t k = 0; k < pieces.size(); ++k) {
+  PageBuffer& utf8 = prepared->utf8Pages;
+  utf8.Reserve(total + total / 2);
+  // Where each piece's copy ends: a piece converted and given back comes back
+  // from its copy exactly, should a later one need the text itself.
+  std::vector<std::size_t> copyEnds;
+  copyEnds.reserve(ends.size());
+  std::size_t begin = 0;
+  for (const std::size_t end : ends) {
     // Converted one by one, they make the copy Utf8OffsetMap::Build makes of
     // the joined text: every piece that passes ends on a character's end.
-    RoundTripCheck check(pieces[k]);
-    AppendCp936AsUtf8(pieces[k], utf8, check);
+    const std::string_view piece = pages.view().substr(begin, end - begin);
+    RoundTripCheck check(piece);
+    AppendCp936AsUtf8(piece, utf8, check);
     if (!check.ok()) {
       // An invalid byte, or a character split where two pieces meet: the
       // groups need the text itself.
-      for (std::size_t j = 0; j < k; ++j) {
-        const std::size_t begin = j == 0 ? 0 : ends[j - 1];
-        pieces[j] = Utf8ToAnsi(std::string_view(utf8).substr(begin, ends[j] - begin));
+      for (std::size_t j = 0, at = 0; j < copyEnds.size(); ++j) {
+        const std::size_t from = j == 0 ? 0 : copyEnds[j - 1];
+        const Text back = Utf8ToAnsi(utf8.view().substr(from, copyEnds[j] - from));
+        std::copy(back.begin(), back.end(), pages.data() + at);
+        at += back.size();
       }
       return std::nullopt;
     }
-    ends.push_back(utf8.size());
-    ReleaseLarge(pieces[k]);
+    copyEnds.push_back(utf8.size());
+    pages.Discard(begin, end);
+    begin = end;
   }
   return RegexSubject(std::move(prepared));
 }

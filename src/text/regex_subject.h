@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "text/gbk_text.h"
+#include "text/page_buffer.h"
 #include "text/utf8_offset_map.h"
 
 namespace quenlit {
@@ -20,11 +21,19 @@ class RegexSubject {
   struct Prepared {
     Text text;
     std::string utf8;
+    // The engine's UTF-8 when it was made of fetched pages, or is those
+    // pages themselves (`utf8` is then empty).
+    PageBuffer utf8Pages;
     Utf8OffsetMap map;
     bool ok = false;  // false when the text is too long for the map
     // False for a subject made for group reads only: `text` and `map` are
     // then empty.
     bool textKept = true;
+
+    // The UTF-8 the pattern engine scans.
+    std::string_view engineText() const {
+      return utf8Pages.empty() ? std::string_view(utf8) : utf8Pages.view();
+    }
   };
 
   // Copies and converts `text` (code page 936).
@@ -40,17 +49,20 @@ class RegexSubject {
   static RegexSubject FromUtf8(std::string utf8);
 
   // The same for callers that read only match counts and group texts: only
-  // the UTF-8 copy is kept (a page's size once, not twice plus a map), and a
-  // pattern run converts the texts of its groups as it finds them. text() is
-  // empty; RegexObject gives no positions (-2) and no Replace ("") over it.
-  static RegexSubject ForGroupsFromUtf8(std::string utf8);
+  // the UTF-8 copy is kept (the pages' size once, not twice plus a map), and
+  // a pattern run converts the texts of its groups as it finds them. text()
+  // is empty; RegexObject gives no positions (-2) and no Replace ("") over
+  // it. The pages themselves are the copy when every character comes back
+  // from the code page as it came.
+  static RegexSubject ForGroupsFromUtf8(PageBuffer utf8);
 
-  // The same for the code page 936 text that `pieces` make joined, when each
-  // piece comes back whole from UTF-8 (RoundTripsThroughUtf8): the pieces are
-  // converted one by one, each freed once converted, and the text is never
-  // held whole. nullopt, with the pieces given back as they were, when one
-  // does not.
-  static std::optional<RegexSubject> ForGroupsFromCp936(std::span<std::string> pieces);
+  // The same for the code page 936 text in `pages`, made of pieces ending at
+  // `ends` (ascending, the last at pages.size()), when each piece comes back
+  // whole from UTF-8 (RoundTripsThroughUtf8): the pieces are converted one by
+  // one, the memory of each given back once converted, and the text is never
+  // held twice. nullopt, with `pages` as it was, when one does not.
+  static std::optional<RegexSubject> ForGroupsFromCp936(PageBuffer& pages,
+                                                        std::span<const std::size_t> ends);
 
   std::string_view text() const { return prepared_->text; }
   // The text, shared with this subject.

@@ -33,16 +33,22 @@ bool Utf8OffsetMap::Build(std::string_view original, std::string& utf8) {
 }
 
 bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::string& utf8) {
-  return Convert<true>(std::move(source), &original, utf8);
+  bool copyIsSource = false;
+  if (!Convert<true>(source, &original, utf8, copyIsSource)) return false;
+  if (copyIsSource) utf8 = std::move(source);
+  return true;
 }
 
-bool Utf8OffsetMap::EngineCopyOfUtf8(std::string source, std::string& utf8) {
+bool Utf8OffsetMap::EngineCopyOfUtf8(std::string_view source, std::string& utf8,
+                                     bool& copyIsSource) {
   Utf8OffsetMap unused;
-  return unused.Convert<false>(std::move(source), nullptr, utf8);
+  return unused.Convert<false>(source, nullptr, utf8, copyIsSource);
 }
 
 template <bool kMapped>
-bool Utf8OffsetMap::Convert(std::string source, Text* original, std::string& utf8) {
+bool Utf8OffsetMap::Convert(std::string_view source, Text* original, std::string& utf8,
+                            bool& copyIsSource) {
+  copyIsSource = false;
   if (source.size() > kMaxSize) return false;
   Reset();
   // Both texts are appended to, never sized first: filling fresh memory with
@@ -55,7 +61,7 @@ bool Utf8OffsetMap::Convert(std::string source, Text* original, std::string& utf
   // The copy is the source itself for as long as every character comes back
   // from the code page as it came in (on most pages, to the end); from the
   // first one that does not, it is written out.
-  bool copyIsSource = true;
+  copyIsSource = true;
   const auto diverge = [&](std::size_t at) {
     copyIsSource = false;
     utf8.clear();
@@ -124,7 +130,6 @@ bool Utf8OffsetMap::Convert(std::string source, Text* original, std::string& utf
     }
   }
   endRun();
-  if (copyIsSource) utf8 = std::move(source);
   if constexpr (kMapped) Add(original->size());
   return true;
 }

@@ -33,7 +33,9 @@ class Utf8OffsetMap {
   bool BuildFromUtf8(std::string source, Text& original, std::string& utf8);
 
   // Only the copy BuildFromUtf8 makes, with neither `original` nor a map.
-  static bool EngineCopyOfUtf8(std::string source, std::string& utf8);
+  // When it would equal `source`, nothing is written and `copyIsSource` is
+  // set: the source itself is the copy.
+  static bool EngineCopyOfUtf8(std::string_view source, std::string& utf8, bool& copyIsSource);
 
   // Precondition for both lookups: Build succeeded on the same `original`, and
   // the offset lies on a character boundary of its text (or at its end).
@@ -57,7 +59,7 @@ class Utf8OffsetMap {
   template <std::uint32_t Entry::*Key>
   Entry Locate(std::string_view original, std::size_t value) const;
   template <bool kMapped>
-  bool Convert(std::string source, Text* original, std::string& utf8);
+  bool Convert(std::string_view source, Text* original, std::string& utf8, bool& copyIsSource);
   void Reset();
   void Add(std::size_t offset);
 

@@ -65,14 +65,21 @@ FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
   if (!cookies.empty()) request.SetRequestHeader("Cookie", cookies);
   SetHeaderLines(request, headers);
 
+  request.SetBodySink(options.bodySink);
   if (!options.sendBytes.empty()) {
     request.Send(options.sendBytes);
   } else {
     request.SendText(options.sendText);
   }
+  request.SetBodySink(nullptr);
   request.ReportFailure(out);
-  // A caller's object keeps its body; our own gives it up without a copy.
-  out.body = ownRequest ? ownRequest->TakeResponseBody() : request.ResponseBody();
+  // A caller's object keeps its body; our own gives it up without a copy (a
+  // conditional expression would copy either: its type is the const one).
+  if (ownRequest) {
+    out.body = ownRequest->TakeResponseBody();
+  } else {
+    out.body = request.ResponseBody();
+  }
   out.headers = NormalizeSetCookie(request.GetAllResponseHeaders());
   out.cookies = CollectSetCookies(out.headers);
   if (options.mergeCookies && options.cookies) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "text/gbk_text.h"
+#include "text/page_buffer.h"
 #include "web/fetch_result.h"
 
 namespace quenlit {
@@ -32,6 +33,9 @@ struct ComFetchOptions {
   HttpRequest* requestObject = nullptr;  // used instead of a new one; stays the caller's
   bool mergeCookies = true;
   std::chrono::milliseconds deadline{60000};  // the whole transfer
+  // When set, the body is appended here instead of to the result's (not
+  // owned); nothing stays there when the request fails.
+  PageBuffer* bodySink = nullptr;
 };
 
 // Requests `address`. The result holds the body as received (an error status

@@ -110,9 +110,12 @@ bool HttpRequest::Send(std::string_view body) {
   request.connectTimeout = connectTimeout_;
   request.idleTimeout = idleTimeout_;
   request.deadline = deadline_;
+  request.bodySink = bodySink_;
+  const std::size_t sinkStart = bodySink_ ? bodySink_->size() : 0;
   outcome_ = Perform(easy_.get(), request);
   if (!outcome_.ok()) {
     body_.clear();
+    if (bodySink_) bodySink_->Truncate(sinkStart);
     responseHeaders_.clear();
     status_ = 0;
     return false;

@@ -70,6 +70,11 @@ class HttpRequest {
   // The same with a text body, sent as its UTF-8 bytes.
   bool SendText(const Text& body);
 
+  // The bodies of later Sends are appended to `sink` (not owned) instead of
+  // ResponseBody(), and taken back from it when a Send fails; nullptr: back
+  // to ResponseBody().
+  void SetBodySink(PageBuffer* sink) { bodySink_ = sink; }
+
   const Bytes& ResponseBody() const { return body_; }
   // Moves the body out (leaving it empty), for a caller that owns the object.
   Bytes TakeResponseBody() { return std::move(body_); }
@@ -93,6 +98,7 @@ class HttpRequest {
   std::string proxyAuthorization_;
   bool followRedirects_ = true;
   Bytes body_;
+  PageBuffer* bodySink_ = nullptr;
   Text responseHeaders_;
   int status_ = 0;
   TransferResult outcome_;  // the last transfer's code and phases; its texts moved out

@@ -77,6 +77,7 @@ FetchResult InetFetch(const Text& address, const InetFetchOptions& options) {
   if (!options.proxy.empty()) request.proxy = options.proxy;
   request.cookies = options.cookies ? CookieStore::kNone : CookieStore::kProcessJar;
   request.deadline = options.deadline;
+  request.bodySink = options.bodySink;
   TransferResult result = Perform(easy.get(), request);
   SetTransferFailure(out, result);
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "text/gbk_text.h"
+#include "text/page_buffer.h"
 #include "web/fetch_result.h"
 
 namespace quenlit {
@@ -25,6 +26,8 @@ struct InetFetchOptions {
   Text proxy{};  // "host:port" HTTP proxy; empty: the system's (see ChooseProxy)
   bool mergeCookies = true;
   std::chrono::milliseconds deadline{60000};  // the whole transfer
+  // When set, the body is appended here instead of to the result's (not owned).
+  PageBuffer* bodySink = nullptr;
 };
 
 // Requests `address` ("https://" in any letter case selects HTTPS; without a

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "text/large_buffer.h"
 #include "web/abort_scope.h"
@@ -24,13 +25,19 @@ using Clock = std::chrono::steady_clock;
 // see every response: redirect hops, "100 Continue" and trailers included.
 struct Receiver {
   Receiver(TransferResult& r, CURL* h, const TransferRequest& q, CurlSlist& lines)
-      : result(r), easy(h), request(q), headers(lines), bodyCap(q.bodyCap) {}
+      : result(r),
+        easy(h),
+        request(q),
+        headers(lines),
+        bodyCap(q.bodyCap),
+        sinkStart(q.bodySink ? q.bodySink->size() : 0) {}
 
   TransferResult& result;
   CURL* easy;
   const TransferRequest& request;
   CurlSlist& headers;  // the request's header lines, as libcurl holds them
   std::size_t bodyCap;
+  std::size_t sinkStart;  // where this transfer's body begins in the sink
   bool cookieSent = !request.cookie.empty();
   Text block;             // the head being received
   bool inHead = false;    // between a status line and its empty line
@@ -49,6 +56,7 @@ struct Receiver {
       r.result.headerBlock.clear();
       r.result.status = 0;
       r.result.body.clear();
+      if (r.request.bodySink) r.request.bodySink->Truncate(r.sinkStart);
     } else if (!r.inHead) {
       // a trailer after the body: not part of the head
     } else if (line.empty()) {
@@ -86,20 +94,33 @@ struct Receiver {
   static std::size_t OnBody(char* data, std::size_t, std::size_t n, void* self) {
     auto& r = *static_cast<Receiver*>(self);
     r.moved += n;
-    Bytes& body = r.result.body;
-    if (body.empty()) {
-      curl_off_t length = -1;
-      curl_easy_getinfo(r.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-      if (length > 0)
-        ReserveLarge(body, std::min<std::size_t>(static_cast<std::size_t>(length), r.bodyCap));
+    try {
+      return r.request.bodySink ? r.Keep(*r.request.bodySink, r.sinkStart, data, n)
+                                : r.Keep(r.result.body, 0, data, n);
+    } catch (const std::bad_alloc&) {
+      return 0;  // the transfer fails; no exception crosses libcurl
     }
-    if (body.size() + n > r.bodyCap) {
-      body.append(data, r.bodyCap - body.size());
+  }
+  // Appends a piece of the body to `out`, whose first `start` bytes are not
+  // this body's; 0 (which ends the transfer) once the body passes its cap.
+  template <typename Out>
+  std::size_t Keep(Out& out, std::size_t start, const char* data, std::size_t n) {
+    const std::size_t size = out.size() - start;
+    if (size == 0) {
+      curl_off_t length = -1;
+      curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      if (length > 0)
+        Reserve(out, std::min<std::size_t>(static_cast<std::size_t>(length), bodyCap));
+    }
+    if (size + n > bodyCap) {
+      out.append(data, bodyCap - size);
       return 0;
     }
-    body.append(data, n);
+    out.append(data, n);
     return n;
   }
+  static void Reserve(Bytes& body, std::size_t bytes) { ReserveLarge(body, bytes); }
+  static void Reserve(PageBuffer& sink, std::size_t bytes) { sink.Reserve(bytes); }
 };
 
 struct Progress {

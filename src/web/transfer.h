@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "text/gbk_text.h"
+#include "text/page_buffer.h"
 #include "web/fetch_result.h"
 
 namespace quenlit {
@@ -60,6 +61,9 @@ struct TransferRequest {
   std::chrono::milliseconds deadline{60000};        // the whole transfer, redirects included
   std::function<void()> handleEvents;               // called every few ms while waiting
   std::size_t bodyCap = kBodyCap;
+  // When set, the body is appended here, after the bytes it holds, instead
+  // of to TransferResult::body (which stays empty); not owned.
+  PageBuffer* bodySink = nullptr;
 };
 
 struct TransferResult {

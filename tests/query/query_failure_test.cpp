@@ -30,9 +30,7 @@ class QueryFailureTest : public testing::EngineTest {
  protected:
   // The fixture server's own address under another name, standing in for a
   // verification host.
-  std::string VerificationHost() {
-    return "localhost:" + std::to_string(sites_.server().port());
-  }
+  std::string VerificationHost() { return "localhost:" + std::to_string(sites_.server().port()); }
   SearchRequest AnswersRequest(int pages) {
     SearchRequest request = Request(1, pages, "手机");
     request.verificationHosts = {VerificationHost()};
@@ -150,6 +148,27 @@ TEST_F(QueryFailureTest, PagesAreReadByTheCharsetTheyDeclare) {
     EXPECT_EQ(events_.Rows(), expected);
     EXPECT_EQ(events_.States().back(), G("状态：完成"));
     sites_.AnswerPage(c.source, 1, nullptr);
+  }
+}
+
+// A redirect's own body is no page: only the page it leads to is read, by
+// either request routine.
+TEST_F(QueryFailureTest, ARedirectsOwnBodyIsNotRead) {
+  for (const int source : {0, 3}) {  // the two routines, each with a second page
+    SCOPED_TRACE(source);
+    sites_.AnswerPage(source, 1, Body(sites_.Page(source, 2)));
+    Query(source, 1, "手机");
+    const std::vector<RowCells> expected = events_.Rows();
+    ASSERT_FALSE(expected.empty());
+    sites_.AnswerPage(source, 1,
+                      [this, source](const httplib::Request& request, httplib::Response& response) {
+                        response.status = 302;
+                        response.set_header("Location", request.target + "&pn=10");
+                        response.set_content(sites_.Page(source, 1), "text/html");
+                      });
+    Query(source, 1, "手机");
+    EXPECT_EQ(events_.Rows(), expected);
+    sites_.AnswerPage(source, 1, nullptr);
   }
 }
 

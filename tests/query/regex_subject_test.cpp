@@ -17,6 +17,19 @@ namespace {
 
 using testing::G;
 
+PageBuffer Pages(const std::vector<std::string>& pieces) {
+  PageBuffer pages;
+  for (const std::string& piece : pieces) pages.Append(piece);
+  return pages;
+}
+
+std::vector<std::size_t> Ends(const std::vector<std::string>& pieces) {
+  std::vector<std::size_t> ends;
+  for (const std::string& piece : pieces)
+    ends.push_back((ends.empty() ? 0 : ends.back()) + piece.size());
+  return ends;
+}
+
 TEST(RegexSubject, ServesSeveralPatternsAsThePlainTextDoes) {
   const Text page = G("<a>标题一</a>\n<p>摘要 one</p>\n<a>Title 2</a><p>摘要二</p>");
   const RegexSubject prepared(page);
@@ -106,10 +119,10 @@ TEST(RegexSubject, ForGroupsFromUtf8ReadsTheGroupsOfTheConvertedText) {
       "\uFEFF<a>\u6807</a><p>x</p>\uFEFF<a>y\uFEFF</a><p>\u4E00\uFEFF\u4E8C\u00A0</p>",
   };
   for (const std::string& utf8 : pages) {
-    const RegexSubject lean = RegexSubject::ForGroupsFromUtf8(utf8);
+    const RegexSubject lean = RegexSubject::ForGroupsFromUtf8(Pages({utf8}));
     const RegexSubject full = RegexSubject::FromUtf8(utf8);
     EXPECT_TRUE(lean.text().empty());
-    EXPECT_EQ(lean.prepared()->utf8, full.prepared()->utf8) << utf8;
+    EXPECT_EQ(lean.prepared()->engineText(), full.prepared()->utf8) << utf8;
     RegexObject a, b;
     ASSERT_TRUE(a.Create("<(a|p)>(.*?)</|(z)", lean));
     ASSERT_TRUE(b.Create("<(a|p)>(.*?)</|(z)", full));
@@ -128,18 +141,17 @@ TEST(RegexSubject, ForGroupsFromUtf8ReadsTheGroupsOfTheConvertedText) {
 }
 
 // Code page 936 pieces that come back whole from UTF-8 make a subject with
-// the joined text's matches and groups, the pieces freed; one that does not
-// (an invalid byte, a character split between two pieces) is refused and
-// every piece left as it was.
+// the joined text's matches and groups; one that does not (an invalid byte, a
+// character split between two pieces) is refused and the pieces left as they
+// were, also when those before it were converted and their memory given back.
 TEST(RegexSubject, ForGroupsFromCp936ReadsTheGroupsOfTheJoinedPieces) {
   const std::vector<std::string> whole = {G("<a>标题一</a>\n<p>摘要 one"), G("</p><a>€ 二</a>"),
                                           ""};
-  std::vector<std::string> pieces = whole;
-  const std::optional<RegexSubject> lean = RegexSubject::ForGroupsFromCp936(pieces);
+  PageBuffer pages = Pages(whole);
+  const std::optional<RegexSubject> lean = RegexSubject::ForGroupsFromCp936(pages, Ends(whole));
   ASSERT_TRUE(lean);
-  for (const std::string& piece : pieces) EXPECT_TRUE(piece.empty());
   const RegexSubject full(whole[0] + whole[1] + whole[2]);
-  EXPECT_EQ(lean->prepared()->utf8, full.prepared()->utf8);
+  EXPECT_EQ(lean->prepared()->engineText(), full.prepared()->utf8);
   RegexObject a, b;
   ASSERT_TRUE(a.Create("<(a|p)>(.*?)</", *lean));
   ASSERT_TRUE(b.Create("<(a|p)>(.*?)</", full));
@@ -148,13 +160,18 @@ TEST(RegexSubject, ForGroupsFromCp936ReadsTheGroupsOfTheJoinedPieces) {
   for (int i = 1; i <= b.MatchCount(); ++i) EXPECT_EQ(a.SubMatchView(i, 2), b.SubMatchView(i, 2));
 
   const std::string title = G("标题");
+  // Pieces of many pages of memory, so that some are given back before the refusal.
+  std::string large;
+  while (large.size() < (std::size_t{3} << 20))
+    large += G("<p>摘要 ") + std::to_string(large.size());
   for (const std::vector<std::string>& refused : {
            std::vector<std::string>{"<a>ok</a>", "<a>\x81\x20</a>"},               // no character
            std::vector<std::string>{"<a>" + title.substr(0, 1), title.substr(1)},  // split
+           std::vector<std::string>{large, large + "<a>\x81\x20</a>"},
        }) {
-    std::vector<std::string> kept = refused;
-    EXPECT_FALSE(RegexSubject::ForGroupsFromCp936(kept));
-    EXPECT_EQ(kept, refused);
+    PageBuffer kept = Pages(refused);
+    EXPECT_FALSE(RegexSubject::ForGroupsFromCp936(kept, Ends(refused)));
+    EXPECT_TRUE(kept.view() == Pages(refused).view());
   }
 }
 
