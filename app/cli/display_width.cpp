@@ -63,7 +63,8 @@ bool InRanges(const std::array<Range, N>& ranges, char32_t code) {
 }  // namespace
 
 int CharWidth(char32_t code) {
-  if (code >= 0x20 && code < 0x7F) return 1;  // printable ASCII, most of any cell
+  if (code >= 0x20 && code < 0x7F) return 1;       // printable ASCII, most of any cell
+  if (code >= 0x4E00 && code <= 0x9FFF) return 2;  // CJK ideographs, most of the rest
   if (IsControlCharacter(code)) return 0;
   if (InRanges(kZeroWidth, code)) return 0;
   return InRanges(kWide, code) ? 2 : 1;
@@ -72,6 +73,11 @@ int CharWidth(char32_t code) {
 int DisplayWidth(std::string_view utf8) {
   int width = 0;
   while (!utf8.empty()) {
+    if (const auto byte = static_cast<unsigned char>(utf8.front()); byte >= 0x20 && byte < 0x7F) {
+      ++width;
+      utf8.remove_prefix(1);
+      continue;
+    }
     const Utf8Char c = ReadUtf8Char(utf8);
     width += CharWidth(c.code);
     utf8.remove_prefix(c.size);
