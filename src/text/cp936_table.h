@@ -20,6 +20,7 @@ class Cp936Table {
     char16_t single[0x80];  // lone bytes 0x80..0xFF
     char16_t pairs[kLeads * kTrails];
     std::uint16_t encode[0x10000];
+    std::uint32_t pairsUtf8[kLeads * kTrails];
     // One bit per unit, small enough to stay in the first-level cache while a
     // page is converted.
     std::uint64_t roundTrips[0x10000 / 64];
@@ -39,6 +40,18 @@ class Cp936Table {
   char16_t Pair(unsigned char lead, unsigned char trail) const {
     if (trail < kFirstTrail || trail == 0xFF) return 0;
     return data_.pairs[(lead - 0x81) * kTrails + (trail - kFirstTrail)];
+  }
+
+  // Set in PairUtf8's answer when the pair is its character's own code: the
+  // character comes back from UTF-8 as this very pair.
+  static constexpr std::uint32_t kOwnCode = std::uint32_t{1} << 31;
+
+  // Pair(lead, trail) as UTF-8, for loops over whole pages: its bytes in the
+  // low three bytes, first byte lowest, their count in bits 24-25, and
+  // kOwnCode; 0 when the pair is no character.
+  std::uint32_t PairUtf8(unsigned char lead, unsigned char trail) const {
+    if (trail < kFirstTrail || trail == 0xFF) return 0;
+    return data_.pairsUtf8[(lead - 0x81) * kTrails + (trail - kFirstTrail)];
   }
 
   // Code of `unit` (>= 0x80) in code page 936: below 0x100 one byte, else a lead

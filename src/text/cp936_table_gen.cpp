@@ -52,6 +52,19 @@ bool Fill(Cp936Table::Data& data) {
     if (n == 1 || n == 2) DecodeCp936(decoding, out, static_cast<std::size_t>(n), back);
     if (back == unit) data.roundTrips[unit / 64] |= std::uint64_t{1} << (unit % 64);
   }
+  for (unsigned index = 0; index < Cp936Table::kLeads * Cp936Table::kTrails; ++index) {
+    const char16_t unit = data.pairs[index];
+    if (unit == 0) continue;
+    char utf8[4];
+    const std::size_t length = EncodeUtf8(unit, utf8);
+    std::uint32_t entry = static_cast<std::uint32_t>(length) << 24;
+    for (std::size_t i = 0; i < length; ++i)
+      entry |= std::uint32_t{static_cast<unsigned char>(utf8[i])} << (8 * i);
+    const unsigned code = (0x81 + index / Cp936Table::kTrails) << 8 |
+                          (Cp936Table::kFirstTrail + index % Cp936Table::kTrails);
+    if (unit != kReplacementChar && data.encode[unit] == code) entry |= Cp936Table::kOwnCode;
+    data.pairsUtf8[index] = entry;
+  }
   return true;
 }
 
@@ -92,6 +105,7 @@ int main(int argc, char** argv) {
   quenlit::WriteArray(out, "single", data->single);
   quenlit::WriteArray(out, "pairs", data->pairs);
   quenlit::WriteArray(out, "encode", data->encode);
+  quenlit::WriteArray(out, "pairsUtf8", data->pairsUtf8);
   quenlit::WriteArray(out, "roundTrips", data->roundTrips);
   std::fprintf(out, "};\n\n}  // namespace quenlit\n");
   return std::fclose(out) == 0 ? 0 : 1;

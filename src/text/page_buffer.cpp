@@ -12,7 +12,6 @@ namespace quenlit {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kPage = 4096;
 constexpr std::size_t kMaxCapacity = std::size_t{1} << 40;
 
 std::size_t RoundUp(std::size_t bytes, std::size_t unit) {
@@ -74,8 +73,10 @@ void PageBuffer::Truncate(std::size_t size) {
 }
 
 void PageBuffer::Discard(std::size_t begin, std::size_t end) {
-  const std::size_t first = RoundUp(begin, kPage);
-  const std::size_t last = end / kPage * kPage;
+  // Whole huge pages only: giving back part of one splits it, which costs
+  // more than the copy of a page-sized piece.
+  const std::size_t first = RoundUp(begin, kHugePage);
+  const std::size_t last = end / kHugePage * kHugePage;
   if (last > first) madvise(data_ + first, last - first, MADV_DONTNEED);
 }
 

@@ -29,11 +29,21 @@ class PageBuffer {
   void Append(std::string_view bytes);
   // The same, for code written for std::string.
   void append(const char* bytes, std::size_t size) { Append({bytes, size}); }
+  // Where room for `bytes` more starts, for a writer that learns as it goes
+  // how many it writes; they count once Commit tells how many. Throws
+  // std::bad_alloc as Reserve does.
+  char* Space(std::size_t bytes) {
+    Reserve(bytes);
+    return data_ + size_;
+  }
+  // Adds the first `bytes` written at Space's answer; precondition: no more
+  // than Space was asked for.
+  void Commit(std::size_t bytes) { size_ += bytes; }
   // Keeps the first `size` bytes; precondition: size <= this->size().
   void Truncate(std::size_t size);
-  // Gives the memory behind [begin, end) back to the system while the bytes
-  // around stay. Precondition: begin <= end <= size(). Those bytes must not
-  // be read again: they read as zeros or as they were.
+  // Gives the whole 2 MiB stretches of memory within [begin, end) back to the
+  // system while the bytes around stay. Precondition: begin <= end <= size().
+  // Those bytes must not be read again: they read as zeros or as they were.
   void Discard(std::size_t begin, std::size_t end);
 
   std::string_view view() const { return {data_, size_}; }

@@ -1,9 +1,12 @@
 #include "text/regex_subject.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
-#include "text/cp936_to_utf8.h"
+#include "text/char_codec.h"
+#include "text/cp936_table.h"
 #include "text/encoding.h"
 
 namespace quenlit {
@@ -34,24 +37,55 @@ RegexSubject RegexSubject::ForGroupsFromUtf8(PageBuffer utf8) {
 
 namespace {
 
-// Hears of the characters of one piece as it is converted: whether each comes
-// back from UTF-8 as the bytes it was (RoundTripsThroughUtf8, in the same pass).
-class RoundTripCheck {
- public:
-  explicit RoundTripCheck(std::string_view text) : text_(text) {}
-  void AsciiRun(std::size_t, std::size_t) {}
-  void Char(std::size_t offset, std::size_t length, std::size_t, char16_t unit) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text_.data()) + offset;
-    const unsigned code = length == 2 ? bytes[0] << 8 | bytes[1] : bytes[0];
-    ok_ = ok_ && unit != kReplacementChar && table_.Encode(unit) == code;
+// Appends `piece` (code page 936) to `out` as UTF-8 when each of its
+// characters is its own code, so that it comes back from UTF-8 as the bytes it
+// was; false at the first that is not, with some of it appended. The one pass
+// of the pattern engine's text over whole pages: a table read per pair.
+bool AppendOwnCodesAsUtf8(std::string_view piece, PageBuffer& out) {
+  const Cp936Table& table = Cp936Table::Get();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+  const std::size_t size = piece.size();
+  // No character takes more than three times its code's bytes (the euro
+  // sign), and ASCII is stored sixteen bytes at a time.
+  char* const start = out.Space(3 * size + 16);
+  char* to = start;
+  std::size_t i = 0;
+  while (i < size) {
+    // Pages are mostly short runs of ASCII between characters: each is copied
+    // as it is scanned, without a call per run.
+#ifdef __SSE2__
+    while (i + 16 <= size) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), chunk);
+      const auto high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+      const std::size_t run = high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(high));
+      to += run;
+      i += run;
+      if (high != 0) break;
+    }
+#endif
+    while (i < size && bytes[i] < 0x80) *to++ = static_cast<char>(bytes[i++]);
+    while (i < size && bytes[i] >= 0x80) {
+      if (IsLeadByte(bytes[i])) {
+        if (i + 1 == size) return false;
+        const std::uint32_t utf8 = table.PairUtf8(bytes[i], bytes[i + 1]);
+        if (!(utf8 & Cp936Table::kOwnCode)) return false;
+        to[0] = static_cast<char>(utf8);
+        to[1] = static_cast<char>(utf8 >> 8);
+        to[2] = static_cast<char>(utf8 >> 16);
+        to += utf8 >> 24 & 3;
+        i += 2;
+      } else {
+        const char16_t unit = table.SingleByte(bytes[i]);
+        if (unit == 0 || table.Encode(unit) != bytes[i]) return false;
+        to += EncodeUtf8(unit, to);
+        ++i;
+      }
+    }
   }
-  bool ok() const { return ok_; }
-
- private:
-  std::string_view text_;
-  const Cp936Table& table_ = Cp936Table::Get();
-  bool ok_ = true;
-};
+  out.Commit(static_cast<std::size_t>(to - start));
+  return true;
+}
 
 }  // namespace
 
@@ -72,10 +106,7 @@ std::optional<RegexSubject> RegexSubject::ForGroupsFromCp936(PageBuffer& pages,
   for (const std::size_t end : ends) {
     // Converted one by one, they make the copy Utf8OffsetMap::Build makes of
     // the joined text: every piece that passes ends on a character's end.
-    const std::string_view piece = pages.view().substr(begin, end - begin);
-    RoundTripCheck check(piece);
-    AppendCp936AsUtf8(piece, utf8, check);
-    if (!check.ok()) {
+    if (!AppendOwnCodesAsUtf8(pages.view().substr(begin, end - begin), utf8)) {
       // An invalid byte, or a character split where two pieces meet: the
       // groups need the text itself.
       for (std::size_t j = 0, at = 0; j < copyEnds.size(); ++j) {
@@ -87,7 +118,9 @@ std::optional<RegexSubject> RegexSubject::ForGroupsFromCp936(PageBuffer& pages,
       return std::nullopt;
     }
     copyEnds.push_back(utf8.size());
-    pages.Discard(begin, end);
+    // Every piece so far is read no more: the memory of large pages goes
+    // back before the next is converted, as whole stretches.
+    pages.Discard(0, end);
     begin = end;
   }
   return RegexSubject(std::move(prepared));

@@ -10,11 +10,13 @@
 
 #include "gbk_literal.h"
 #include "text/encoding.h"
+#include "text/escaped.h"
 #include "text/regex_object.h"
 
 namespace quenlit {
 namespace {
 
+using testing::Escaped;
 using testing::G;
 
 PageBuffer Pages(const std::vector<std::string>& pieces) {
@@ -167,10 +169,12 @@ TEST(RegexSubject, ForGroupsFromCp936ReadsTheGroupsOfTheJoinedPieces) {
   for (const std::vector<std::string>& refused : {
            std::vector<std::string>{"<a>ok</a>", "<a>\x81\x20</a>"},               // no character
            std::vector<std::string>{"<a>" + title.substr(0, 1), title.substr(1)},  // split
+           std::vector<std::string>{"<a>ok</a>", "<a>\x81"},  // a lead byte ends the text
+           std::vector<std::string>{"<a>\xFF</a>"},
            std::vector<std::string>{large, large + "<a>\x81\x20</a>"},
        }) {
     PageBuffer kept = Pages(refused);
-    EXPECT_FALSE(RegexSubject::ForGroupsFromCp936(kept, Ends(refused)));
+    EXPECT_FALSE(RegexSubject::ForGroupsFromCp936(kept, Ends(refused))) << Escaped(refused.back());
     EXPECT_TRUE(kept.view() == Pages(refused).view());
   }
 }

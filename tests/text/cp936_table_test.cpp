@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -77,6 +78,32 @@ TEST(Cp936Table, RoundTripFlagsAgreeWithTheCLibrary) {
     const bool roundTrips = code && Convert(decoder, *code) == utf8;
     ASSERT_EQ(table.RoundTrips(static_cast<char16_t>(cp)), roundTrips)
         << "U+" << std::hex << static_cast<unsigned>(cp);
+  }
+}
+
+// The pair table that page-sized conversions read instead of decoding and
+// encoding each character: its bytes, and whether the pair is the code the
+// converter gives its character back as.
+TEST(Cp936Table, PairUtf8AgreesWithTheCLibrary) {
+  IconvHandle decoder("UTF-8", "CP936");
+  IconvHandle encoder("CP936", "UTF-8");
+  const Cp936Table& table = Cp936Table::Get();
+  for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+    for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+      const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
+      const std::uint32_t entry =
+          table.PairUtf8(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+      const auto utf8 = Convert(decoder, code);
+      if (!utf8 || utf8->size() != 2 + (static_cast<unsigned char>((*utf8)[0]) >= 0xE0)) {
+        ASSERT_EQ(entry, 0u) << Escaped(code);
+        continue;
+      }
+      const std::string bytes = {static_cast<char>(entry), static_cast<char>(entry >> 8),
+                                 static_cast<char>(entry >> 16)};
+      ASSERT_EQ(bytes.substr(0, entry >> 24 & 3), *utf8) << Escaped(code);
+      ASSERT_EQ((entry & Cp936Table::kOwnCode) != 0, Convert(encoder, *utf8) == code)
+          << Escaped(code);
+    }
   }
 }
 

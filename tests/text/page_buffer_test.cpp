@@ -1,12 +1,14 @@
 #include "text/page_buffer.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <limits>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace quenlit {
 namespace {
@@ -63,6 +65,12 @@ TEST(PageBufferTest, DiscardKeepsTheBytesAroundIt) {
   buffer.Append(bytes);
   const std::size_t begin = 1000, end = 4 * kMiB + 123;
   buffer.Discard(begin, end);
+  // The whole 2 MiB stretch inside went back; the bytes around are still there.
+  std::vector<unsigned char> resident((4 * kMiB + 4095) / 4096);
+  ASSERT_EQ(mincore(buffer.data(), 4 * kMiB, resident.data()), 0);
+  EXPECT_TRUE(resident.front() & 1);
+  EXPECT_FALSE(resident[2 * kMiB / 4096] & 1);
+  EXPECT_FALSE(resident.back() & 1);
   EXPECT_TRUE(buffer.view().substr(0, begin) == std::string_view(bytes).substr(0, begin));
   EXPECT_TRUE(buffer.view().substr(end) == std::string_view(bytes).substr(end));
   buffer.Append("tail");
