@@ -27,17 +27,30 @@ void AppendSpan(StyledText& text, std::string_view utf8, bool emphasis) {
 std::string PrintableText(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  while (!utf8.empty()) {
-    const Utf8Char c = ReadUtf8Char(utf8);
-    utf8.remove_prefix(c.size);
+  // What stands as it is (printable ASCII, valid characters that are no
+  // control) is copied a run at a time; only the rest is rewritten.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      ++i;
+      continue;
+    }
+    const Utf8Char c = ReadUtf8Char(utf8.substr(i));
+    if (c.valid && !IsControlCharacter(c.code)) {
+      i += c.size;
+      continue;
+    }
+    out.append(utf8.substr(run, i - run));
     if (c.code == '\t' || c.code == '\n' || c.code == '\r') {
       out += ' ';
-    } else if (IsControlCharacter(c.code)) {
-      AppendUtf8(out, kReplacementChar);
     } else {
-      AppendUtf8(out, c.code);
+      AppendUtf8(out, kReplacementChar);
     }
+    i += c.size;
+    run = i;
   }
+  out.append(utf8.substr(run));
   return out;
 }
 
@@ -75,14 +88,16 @@ int DisplayWidth(const StyledText& text) {
 }
 
 std::string RenderStyled(const StyledText& text, int columns, bool pad, bool colour) {
-  const bool cut = columns >= 0 && DisplayWidth(text) > columns;
-  // Room for the text itself; the ellipsis takes the last column.
-  int room = cut ? columns - 1 : columns;
+  const int width = columns >= 0 ? DisplayWidth(text) : 0;
+  const bool cut = columns >= 0 && width > columns;
+  // Room for the text itself; the ellipsis takes the last column. Text that
+  // fits is taken whole.
+  int room = cut ? columns - 1 : columns - width;
   std::string out;
   for (const StyledSpan& span : text) {
     std::string_view piece = span.text;
     bool last = false;
-    if (columns >= 0) {
+    if (cut) {
       int used = 0;
       piece = piece.substr(0, PrefixFitting(piece, std::max(room, 0), &used));
       room -= used;

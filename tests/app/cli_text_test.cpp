@@ -50,6 +50,14 @@ TEST(PrintableText, KeepsLayoutAndTerminalSafe) {
   // An escape sequence from a page must not reach the terminal.
   EXPECT_EQ(PrintableText("\x1b[2Jx\x7f\xC2\x9B"), "\xEF\xBF\xBD[2Jx\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(PrintableText("\xFF"), "\xEF\xBF\xBD");
+  // Valid characters stand as they are, a real U+FFFD too; what is not valid
+  // (overlong, a surrogate, cut short at the end) is one U+FFFD per piece.
+  EXPECT_EQ(PrintableText("标题 \xEF\xBF\xBD é"), "标题 \xEF\xBF\xBD é");
+  EXPECT_EQ(PrintableText("a\xC0\xAF"
+                          "b\xED\xA0\x80"),
+            "a\xEF\xBF\xBD\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(PrintableText("题\xE9\xA2"), "题\xEF\xBF\xBD");
 }
 
 // The spans as "text" with emphasised runs in brackets, for comparison.
@@ -120,6 +128,7 @@ TEST(RenderStyled, ColoursEmphasisOnlyWhenAsked) {
   const StyledText text = ColourMarkedText(Utf8ToAnsi("选#6手机#0套"));
   EXPECT_EQ(RenderStyled(text, -1, false, true), "选\x1b[31m手机\x1b[39m套");
   EXPECT_EQ(RenderStyled(text, -1, false, false), "选手机套");
+  EXPECT_EQ(RenderStyled(text, 10, true, true), "选\x1b[31m手机\x1b[39m套  ");
   // A cut inside the emphasis still ends the colour.
   EXPECT_EQ(RenderStyled(text, 5, true, true), "选\x1b[31m手\x1b[39m…");
 }
