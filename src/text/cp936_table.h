@@ -38,8 +38,8 @@ class Cp936Table {
   // The character of lead byte `lead` (0x81..0xFE) and `trail`, or 0 when the
   // pair is not a character.
   char16_t Pair(unsigned char lead, unsigned char trail) const {
-    if (trail < kFirstTrail || trail == 0xFF) return 0;
-    return data_.pairs[(lead - 0x81) * kTrails + (trail - kFirstTrail)];
+    const int index = PairIndex(lead, trail);
+    return index < 0 ? 0 : data_.pairs[index];
   }
 
   // Set in PairUtf8's answer when the pair is its character's own code: the
@@ -50,8 +50,8 @@ class Cp936Table {
   // low three bytes, first byte lowest, their count in bits 24-25, and
   // kOwnCode; 0 when the pair is no character.
   std::uint32_t PairUtf8(unsigned char lead, unsigned char trail) const {
-    if (trail < kFirstTrail || trail == 0xFF) return 0;
-    return data_.pairsUtf8[(lead - 0x81) * kTrails + (trail - kFirstTrail)];
+    const int index = PairIndex(lead, trail);
+    return index < 0 ? 0 : data_.pairsUtf8[index];
   }
 
   // Code of `unit` (>= 0x80) in code page 936: below 0x100 one byte, else a lead
@@ -62,6 +62,13 @@ class Cp936Table {
   bool RoundTrips(char16_t unit) const { return data_.roundTrips[unit / 64] >> (unit % 64) & 1; }
 
  private:
+  // Where the pair of lead byte `lead` (0x81..0xFE) and `trail` is in the
+  // pair tables; -1 when no pair has that trail byte.
+  static int PairIndex(unsigned char lead, unsigned char trail) {
+    if (trail < kFirstTrail || trail == 0xFF) return -1;
+    return static_cast<int>((lead - 0x81) * kTrails + (trail - kFirstTrail));
+  }
+
   static const Data kData;  // generated
   const Data& data_;
 };

@@ -45,26 +45,15 @@ bool AppendOwnCodesAsUtf8(std::string_view piece, PageBuffer& out) {
   const Cp936Table& table = Cp936Table::Get();
   const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
   const std::size_t size = piece.size();
-  // No character takes more than three times its code's bytes (the euro
-  // sign), and ASCII is stored sixteen bytes at a time.
-  char* const start = out.Space(3 * size + 16);
+  // No character takes more than three times its code's bytes (the euro sign).
+  char* const start = out.Space(3 * size);
   char* to = start;
   std::size_t i = 0;
   while (i < size) {
-    // Pages are mostly short runs of ASCII between characters: each is copied
-    // as it is scanned, without a call per run.
-#ifdef __SSE2__
-    while (i + 16 <= size) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), chunk);
-      const auto high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
-      const std::size_t run = high == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(high));
-      to += run;
-      i += run;
-      if (high != 0) break;
-    }
-#endif
-    while (i < size && bytes[i] < 0x80) *to++ = static_cast<char>(bytes[i++]);
+    const std::size_t run = AsciiRunLength(piece.data() + i, size - i);
+    std::memcpy(to, piece.data() + i, run);
+    to += run;
+    i += run;
     while (i < size && bytes[i] >= 0x80) {
       if (IsLeadByte(bytes[i])) {
         if (i + 1 == size) return false;
