@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,17 @@ std::optional<Pages> FetchPages(const SearchRequest& request, const std::stop_to
   for (const FetchedPage& page : fetched->pages) pages.verdicts.push_back(page.verdict);
   pages.subject = JoinPages(*std::move(fetched), request.row.traits.pageEncoding);
   return pages;
+}
+
+// The answer stage reads only the page: it is cut out beside the question
+// and address stages, for every match, and kept for the rows the question
+// stage gives.
+std::future<AnswerStage> StartAnswerStage(const RegexSubject& page, const SearchRequest& request) {
+  // Run in place of the wait when no thread can be had.
+  return std::async(std::launch::async | std::launch::deferred, [&page, &request] {
+    return ExtractAnswers(page, request.row.answerPattern, request.row.traits.questionYieldsAll,
+                          kMaxResults);
+  });
 }
 
 void ReportFailure(QueryEvents& events) {
@@ -107,6 +119,7 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
     return DescribeOutcome(pages->verdicts, Known(request) ? request.pages : 0, rowsFound);
   };
 
+  std::future<AnswerStage> answerStage = StartAnswerStage(*page, request);
   QuestionStage questions = ExtractQuestions(*page, request.row.questionPattern, webSearch);
   if (!questions.accepted) return End(events, outcome(false));
   events.RowsCleared();
@@ -121,8 +134,10 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   InBatches(events, rows, questions.progress, [&](const auto& batch) { events.RowsAdded(batch); });
   if (stop.stop_requested()) return;
 
-  const int rowCount = static_cast<int>(results.size());
-  const AnswerStage answers = ExtractAnswers(*page, request.row.answerPattern, webSearch, rowCount);
+  const AddressStage addresses =
+      MatchAddresses(*page, request.row.addressPattern, request.row.addressPrefix, webSearch);
+  AnswerStage answers = answerStage.get();
+  if (answers.abstracts.size() > results.size()) answers.abstracts.resize(results.size());
   if (!answers.accepted) {
     ReportFailure(events);  // and the address stage still runs
   } else {
@@ -146,8 +161,6 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   }
   if (stop.stop_requested()) return;
 
-  const AddressStage addresses =
-      MatchAddresses(*page, request.row.addressPattern, request.row.addressPrefix, webSearch);
   const auto addressFailure = [&] {
     ReportFailure(events);
     QueryEnd end;

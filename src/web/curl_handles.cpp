@@ -1,12 +1,16 @@
 #include "web/curl_handles.h"
 
+#include <dirent.h>
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace quenlit {
 namespace {
@@ -45,7 +49,12 @@ class SharedPool {
 
 void CurlGlobalInit() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] {
+    // The system takes the library's memory back at exit anyway; its own
+    // tidying up then cost half a millisecond of every command line run.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+  });
 }
 
 bool CurlSlist::Append(const std::string& line) {
@@ -73,13 +82,18 @@ CurlEasy NewEasyHandle() {
 const char* HashedCaDirectory() {
   static const char* const directory = []() -> const char* {
     constexpr const char* kDirectory = "/etc/ssl/certs";
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(kDirectory, error)) {
+    // Raw entries, no path objects: this runs before a process's first
+    // request and a system directory holds hundreds of names.
+    const std::unique_ptr<DIR, decltype(&closedir)> dir(opendir(kDirectory), &closedir);
+    if (!dir) return nullptr;
+    while (const dirent* entry = readdir(dir.get())) {
       // OpenSSL's names: eight hex digits of the subject hash, ".", a number.
-      const std::string name = entry.path().filename().string();
+      const std::string_view name = entry->d_name;
       if (name.size() >= 10 && name[8] == '.' &&
-          std::all_of(name.begin(), name.begin() + 8, [](char c) { return std::isxdigit(c); }) &&
-          std::all_of(name.begin() + 9, name.end(), [](char c) { return std::isdigit(c); })) {
+          std::all_of(name.begin(), name.begin() + 8,
+                      [](unsigned char c) { return std::isxdigit(c); }) &&
+          std::all_of(name.begin() + 9, name.end(),
+                      [](unsigned char c) { return std::isdigit(c); })) {
         return kDirectory;
       }
     }
