@@ -36,6 +36,11 @@ std::string PrintableText(std::string_view utf8) {
       ++i;
       continue;
     }
+    // No control character takes three bytes.
+    if (ThreeByteChar(utf8.substr(i)) != 0) {
+      i += 3;
+      continue;
+    }
     const Utf8Char c = ReadUtf8Char(utf8.substr(i));
     if (c.valid && !IsControlCharacter(c.code)) {
       i += c.size;
@@ -88,12 +93,17 @@ int DisplayWidth(const StyledText& text) {
 }
 
 std::string RenderStyled(const StyledText& text, int columns, bool pad, bool colour) {
-  const int width = columns >= 0 ? DisplayWidth(text) : 0;
+  std::string out;
+  AppendStyled(out, text, columns >= 0 ? DisplayWidth(text) : 0, columns, pad, colour);
+  return out;
+}
+
+void AppendStyled(std::string& out, const StyledText& text, int width, int columns, bool pad,
+                  bool colour) {
   const bool cut = columns >= 0 && width > columns;
   // Room for the text itself; the ellipsis takes the last column. Text that
   // fits is taken whole.
   int room = cut ? columns - 1 : columns - width;
-  std::string out;
   for (const StyledSpan& span : text) {
     std::string_view piece = span.text;
     bool last = false;
@@ -117,7 +127,6 @@ std::string RenderStyled(const StyledText& text, int columns, bool pad, bool col
     room = 0;
   }
   if (pad && columns >= 0 && room > 0) out.append(static_cast<std::size_t>(room), ' ');
-  return out;
 }
 
 }  // namespace quenlit

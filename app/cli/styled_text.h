@@ -37,4 +37,9 @@ int DisplayWidth(const StyledText& text);
 // padding. With `colour`, emphasised runs are written in red.
 std::string RenderStyled(const StyledText& text, int columns, bool pad, bool colour);
 
+// RenderStyled's text appended to `out`, for a text whose DisplayWidth is
+// `width` (measured once by a caller that lays many texts out).
+void AppendStyled(std::string& out, const StyledText& text, int width, int columns, bool pad,
+                  bool colour);
+
 }  // namespace quenlit

@@ -15,16 +15,20 @@ std::string Trimmed(std::string line) {
 }
 
 // One line per row, cells padded to `widths`; the last cell is never cut.
-void WriteLines(std::span<const TableRow> rows, const std::vector<int>& widths, bool colour,
-                std::ostream& out) {
-  for (const TableRow& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c) {
+// `measured` holds each cell's DisplayWidth, row by row.
+void WriteLines(std::span<const TableRow> rows, std::span<const int> measured,
+                const std::vector<int>& widths, bool colour, std::ostream& out) {
+  std::string line;
+  for (std::size_t r = 0, cell = 0; r < rows.size(); ++r) {
+    const TableRow& row = rows[r];
+    line.clear();
+    for (std::size_t c = 0; c < row.size(); ++c, ++cell) {
       if (c > 0) line.append(kSeparatorWidth, ' ');
       const bool last = c + 1 == row.size();
-      line += RenderStyled(row[c], last ? -1 : widths[c], !last, colour);
+      AppendStyled(line, row[c], measured[cell], last ? -1 : widths[c], !last, colour);
     }
-    out << Trimmed(std::move(line)) << '\n';
+    line.erase(line.find_last_not_of(' ') + 1);
+    out << line << '\n';
   }
 }
 
@@ -86,12 +90,16 @@ std::optional<std::vector<int>> ColumnWidths(std::span<const int> widest, int co
 void WriteTable(std::span<const TableRow> rows, int columns, bool colour, std::ostream& out) {
   if (rows.empty()) return;
   std::vector<int> widest(rows.front().size(), 0);
+  std::vector<int> measured;
+  measured.reserve(rows.size() * widest.size());
   for (const TableRow& row : rows) {
-    for (std::size_t c = 0; c < row.size(); ++c)
-      widest[c] = std::max(widest[c], DisplayWidth(row[c]));
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      measured.push_back(DisplayWidth(row[c]));
+      widest[c] = std::max(widest[c], measured.back());
+    }
   }
   if (const std::optional<std::vector<int>> widths = ColumnWidths(widest, columns)) {
-    WriteLines(rows, *widths, colour, out);
+    WriteLines(rows, measured, *widths, colour, out);
   } else {
     WriteBlocks(rows, widest.front(), columns, colour, out);
   }

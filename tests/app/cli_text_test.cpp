@@ -95,7 +95,12 @@ TEST(DisplayWidth, CountsColumns) {
                                          {"e\xCC\x81", 1},
                                          {"한국", 4},
                                          {"\xF0\x9F\x98\x80", 2},
-                                         {"\xF0\xA0\x80\x80", 2}}) {
+                                         {"\xF0\xA0\x80\x80", 2},
+                                         {"a\u200Bb", 2},       // zero-width space
+                                         {"€\xEF\xBF\xBD", 2},  // narrow three-byte ones
+                                         {"\xE0\x80\x80", 3},   // overlong: three U+FFFD
+                                         {"\xED\xA0\x80", 3},   // a surrogate: the same
+                                         {"\xE6\x89", 1}}) {    // cut short
     EXPECT_EQ(DisplayWidth(std::string_view(c.text)), c.width) << c.text;
   }
 }
