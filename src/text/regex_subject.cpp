@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <future>
+#include <string>
 #include <vector>
 
 #include "text/char_codec.h"
@@ -26,9 +28,45 @@ RegexSubject RegexSubject::FromUtf8(std::string utf8) {
   return RegexSubject(std::move(prepared));
 }
 
+namespace {
+
+// Below this many bytes a second thread costs more than it saves.
+constexpr std::size_t kSplitCheckBytes = 256 * 1024;
+
+bool IsOwnCopy(std::string_view utf8) {
+  std::string unused;
+  bool own = false;
+  return Utf8OffsetMap::EngineCopyOfUtf8(utf8, unused, own) && own;
+}
+
+// Whether `utf8` is its own engine copy, checked in two halves at once
+// (the first ends where a character starts, so that one split between them
+// fails its half and the answer stays no). False when it is not.
+bool IsOwnCopyInHalves(std::string_view utf8) {
+  if (utf8.size() < kSplitCheckBytes) return IsOwnCopy(utf8);
+  std::size_t middle = utf8.size() / 2;
+  while (middle < utf8.size() && (static_cast<unsigned char>(utf8[middle]) & 0xC0) == 0x80) {
+    ++middle;
+  }
+  // Checked in place of the wait when no thread can be had.
+  std::future<bool> second = std::async(std::launch::async | std::launch::deferred,
+                                        [rest = utf8.substr(middle)] { return IsOwnCopy(rest); });
+  const bool first = IsOwnCopy(utf8.substr(0, middle));
+  return second.get() && first;
+}
+
+}  // namespace
+
 RegexSubject RegexSubject::ForGroupsFromUtf8(PageBuffer utf8) {
   auto prepared = std::make_shared<Prepared>();
   prepared->textKept = false;
+  // Most pages are their own copy: that is checked on two cores, and only
+  // the rest are copied (in one pass over the whole text).
+  if (utf8.size() <= Utf8OffsetMap::kMaxSize && IsOwnCopyInHalves(utf8.view())) {
+    prepared->ok = true;
+    prepared->utf8Pages = std::move(utf8);
+    return RegexSubject(std::move(prepared));
+  }
   bool copyIsSource = false;
   prepared->ok = Utf8OffsetMap::EngineCopyOfUtf8(utf8.view(), prepared->utf8, copyIsSource);
   if (copyIsSource) prepared->utf8Pages = std::move(utf8);

@@ -142,6 +142,34 @@ TEST(RegexSubject, ForGroupsFromUtf8ReadsTheGroupsOfTheConvertedText) {
   }
 }
 
+// Long pages are checked in two halves at once: a character that does not
+// come back, in either half, and one across the middle read as in one pass.
+TEST(RegexSubject, ForGroupsFromUtf8OfLongPagesAsInOnePass) {
+  std::string filler;
+  while (filler.size() < 400 * 1024) filler += "<a>标题一</a><p>摘要 one €</p>\n";
+  const auto with = [&](std::string_view piece, std::size_t at) {
+    return filler.substr(0, at) + std::string(piece) + filler.substr(at);
+  };
+  const std::size_t half = 200 * 1024;
+  const std::string x(half - 1, 'x');  // the middle byte is 标's second
+  struct Case {
+    std::string utf8;
+    bool own;
+  };
+  for (const Case& c : std::vector<Case>{
+           {filler, true},
+           {with("\xF0\x9F\x98\x80", 1000), false},                  // an emoji, first half
+           {with("\xF0\x9F\x98\x80", filler.size() - 1000), false},  // second half
+           {with("\xE6\x95\xFF", 3 * filler.size() / 4), false},     // invalid bytes
+           {x + "标" + x, true},                                     // across the middle
+       }) {
+    const RegexSubject lean = RegexSubject::ForGroupsFromUtf8(Pages({c.utf8}));
+    const RegexSubject full = RegexSubject::FromUtf8(c.utf8);
+    EXPECT_EQ(lean.prepared()->engineText(), full.prepared()->utf8) << c.utf8.size();
+    EXPECT_EQ(lean.prepared()->utf8.empty(), c.own) << c.utf8.size();
+  }
+}
+
 // Code page 936 pieces that come back whole from UTF-8 make a subject with
 // the joined text's matches and groups; one that does not (an invalid byte, a
 // character split between two pieces) is refused and the pieces left as they
