@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/thread_priority.h"
 #include "query/query_worker.h"
 #include "web/abort_scope.h"
 
@@ -74,6 +75,8 @@ bool QueryEngine::Start(SearchRequest request) {
   auto events = std::make_shared<GuardedEvents>(*this, run);
   events->State(QueryState::kBusy);
   threads_.push_back({run, std::jthread([run, events, request = std::move(request)] {
+                        // The helpers it starts begin there too.
+                        LowerThreadPriority(kBackgroundSteps);
                         const std::stop_token stop = run->stop.get_token();
                         {
                           AbortScope abort([&stop] { return stop.stop_requested(); });

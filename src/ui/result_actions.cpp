@@ -7,6 +7,7 @@
 #include <QToolTip>
 
 #include "platform/qt/qt_text.h"
+#include "platform/thread_priority.h"
 #include "query/detail_view.h"
 #include "ui/control_names.h"
 #include "web/abort_scope.h"
@@ -77,6 +78,7 @@ void ResultActions::Resolve(Result result,
   resolving_ = true;
   resolver_ = std::thread([this, result = std::move(result), traits = query_.ResultTraits(),
                            done = std::move(done)]() mutable {
+    LowerThreadPriority(kBackgroundSteps);
     AbortScope abort([this] { return abandoned_.load(); });
     replies_.Post([this, address = AddressToOpen(result, traits), done = std::move(done)] {
       resolving_ = false;

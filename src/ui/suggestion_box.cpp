@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include "platform/thread_priority.h"
 #include "ui/control_names.h"
 #include "web/abort_scope.h"
 
@@ -62,6 +63,7 @@ void SuggestionBox::Request(const Text& keyword) {
   inFlight_ = true;
   ++requests_;
   fetcher_ = std::thread([this, keyword] {
+    LowerThreadPriority(kBackgroundSteps);
     AbortScope abort([this] { return abandoned_.load(); });
     const SuggestionReply reply = FetchSuggestions(keyword, hosts_);
     replies_.Post([this, keyword, reply] { OnReply(keyword, reply); });

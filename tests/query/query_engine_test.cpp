@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine_fixture.h"
+#include "platform/thread_priority.h"
 #include "query/system_texts.h"
 
 namespace quenlit {
@@ -235,6 +237,30 @@ TEST_F(QueryEngineTest, AnEmptyKeywordStartsNothing) {
   EXPECT_TRUE(events_.States().empty());
   EXPECT_TRUE(events_.Progress().empty());
   EXPECT_TRUE(sites_.SearchTargets().empty());
+}
+
+// The query's thread runs below the caller's, which stays where it was.
+TEST_F(QueryEngineTest, TheQueryRunsBelowTheCallersPriority) {
+  struct Recorder final : QueryEvents {
+    void Progress(const Text&) override {
+      if (!worker) worker = ThreadNiceValue();
+    }
+    void State(QueryState) override {}
+    void RowsCleared() override {}
+    void RowsAdded(const std::vector<RowCells>&) override {}
+    void CellsChanged(const std::vector<CellUpdate>&) override {}
+    void Finished(const QueryEnd&) override {}
+    std::optional<int> worker;
+  } recorder;
+  const int caller = ThreadNiceValue();
+  {
+    QueryEngine engine(recorder);
+    ASSERT_TRUE(engine.Start(Request(0, 1, "手机")));
+    engine.Wait();
+  }
+  ASSERT_TRUE(recorder.worker);
+  EXPECT_EQ(*recorder.worker, std::min(caller + kBackgroundSteps, 19));
+  EXPECT_EQ(ThreadNiceValue(), caller);
 }
 
 // Rows reach the list in batches, each before the progress texts of its rows.
