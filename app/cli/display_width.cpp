@@ -78,11 +78,6 @@ int DisplayWidth(std::string_view utf8) {
       utf8.remove_prefix(1);
       continue;
     }
-    if (const char32_t code = ThreeByteChar(utf8)) {
-      width += CharWidth(code);
-      utf8.remove_prefix(3);
-      continue;
-    }
     const Utf8Char c = ReadUtf8Char(utf8);
     width += CharWidth(c.code);
     utf8.remove_prefix(c.size);

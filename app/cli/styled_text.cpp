@@ -36,11 +36,6 @@ std::string PrintableText(std::string_view utf8) {
       ++i;
       continue;
     }
-    // No control character takes three bytes.
-    if (ThreeByteChar(utf8.substr(i)) != 0) {
-      i += 3;
-      continue;
-    }
     const Utf8Char c = ReadUtf8Char(utf8.substr(i));
     if (c.valid && !IsControlCharacter(c.code)) {
       i += c.size;

@@ -18,21 +18,15 @@ struct Utf8Char {
 
 // The character that starts `text` (which must not be empty). An invalid
 // sequence takes its longest valid-looking prefix (at least one byte), so
-// reading on never skips a valid character.
-Utf8Char ReadUtf8Char(std::string_view text);
-
-// The code of the well-formed three-byte sequence that starts `text`, 0 when
-// none does: most characters of Chinese text, read without the general
-// decoder.
-constexpr char32_t ThreeByteChar(std::string_view text) {
-  if (text.size() < 3) return 0;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const auto second = static_cast<unsigned char>(text[1]);
-  const auto third = static_cast<unsigned char>(text[2]);
-  if ((lead & 0xF0) != 0xE0 || (second & 0xC0) != 0x80 || (third & 0xC0) != 0x80) return 0;
-  const char32_t code = (lead & 0x0Fu) << 12 | (second & 0x3Fu) << 6 | (third & 0x3Fu);
-  // Overlong forms and surrogates are no characters.
-  return code < 0x800 || (code >= 0xD800 && code <= 0xDFFF) ? 0 : code;
+// reading on never skips a valid character. Inline: it runs once per
+// character of every cell written.
+inline Utf8Char ReadUtf8Char(std::string_view text) {
+  Utf8Char c;
+  c.size = DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data()), text.size(), c.code);
+  // The decoder gives U+FFFD for what is invalid; only its own three bytes
+  // stand for it validly.
+  c.valid = c.code != kReplacementChar || text.substr(0, c.size) == "\xEF\xBF\xBD";
+  return c;
 }
 
 // C0 controls, DEL and C1 controls.

@@ -54,6 +54,16 @@ inline std::size_t DecodeUtf8(const unsigned char* p, std::size_t n, char32_t& c
     length = 2;
     cp = b & 0x1F;
   } else if (b >= 0xE0 && b <= 0xEF) {
+    // Most characters of Chinese text: a well-formed one is read at once.
+    if (n >= 3) {
+      const unsigned char second = p[1], third = p[2];
+      if (second >= (b == 0xE0 ? 0xA0 : 0x80) && second <= (b == 0xED ? 0x9F : 0xBF) &&
+          (third & 0xC0) == 0x80) {
+        cp = static_cast<char32_t>(b & 0x0F) << 12 | static_cast<char32_t>(second & 0x3F) << 6 |
+             (third & 0x3F);
+        return 3;
+      }
+    }
     length = 3;
     cp = b & 0x0F;
     if (b == 0xE0) low = 0xA0;   // no overlong forms

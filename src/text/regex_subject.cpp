@@ -10,6 +10,7 @@
 #include "text/char_codec.h"
 #include "text/cp936_table.h"
 #include "text/encoding.h"
+#include "text/large_buffer.h"
 
 namespace quenlit {
 
@@ -31,28 +32,43 @@ RegexSubject RegexSubject::FromUtf8(std::string utf8) {
 namespace {
 
 // Below this many bytes a second thread costs more than it saves.
-constexpr std::size_t kSplitCheckBytes = 256 * 1024;
+constexpr std::size_t kSplitCopyBytes = 256 * 1024;
 
-bool IsOwnCopy(std::string_view utf8) {
-  std::string unused;
-  bool own = false;
-  return Utf8OffsetMap::EngineCopyOfUtf8(utf8, unused, own) && own;
-}
-
-// Whether `utf8` is its own engine copy, checked in two halves at once
-// (the first ends where a character starts, so that one split between them
-// fails its half and the answer stays no). False when it is not.
-bool IsOwnCopyInHalves(std::string_view utf8) {
-  if (utf8.size() < kSplitCheckBytes) return IsOwnCopy(utf8);
+// Utf8OffsetMap::EngineCopyOfUtf8 made in two halves at once. The first
+// half ends where a character starts, so each character falls whole in one
+// half, or is invalid there as in the whole text: the copy of the whole is
+// the halves' copies (or the halves themselves) one after the other.
+bool EngineCopyInHalves(std::string_view utf8, std::string& copy, bool& copyIsSource) {
+  if (utf8.size() < kSplitCopyBytes || utf8.size() > Utf8OffsetMap::kMaxSize) {
+    return Utf8OffsetMap::EngineCopyOfUtf8(utf8, copy, copyIsSource);
+  }
   std::size_t middle = utf8.size() / 2;
   while (middle < utf8.size() && (static_cast<unsigned char>(utf8[middle]) & 0xC0) == 0x80) {
     ++middle;
   }
-  // Checked in place of the wait when no thread can be had.
-  std::future<bool> second = std::async(std::launch::async | std::launch::deferred,
-                                        [rest = utf8.substr(middle)] { return IsOwnCopy(rest); });
-  const bool first = IsOwnCopy(utf8.substr(0, middle));
-  return second.get() && first;
+  const std::string_view head = utf8.substr(0, middle), rest = utf8.substr(middle);
+  struct Half {
+    std::string copy;
+    bool isSource = false;
+  };
+  // Made in place of the wait when no thread can be had.
+  std::future<Half> second = std::async(std::launch::async | std::launch::deferred, [rest] {
+    Half half;
+    Utf8OffsetMap::EngineCopyOfUtf8(rest, half.copy, half.isSource);
+    return half;
+  });
+  Half first;
+  Utf8OffsetMap::EngineCopyOfUtf8(head, first.copy, first.isSource);
+  const Half last = second.get();
+  copyIsSource = first.isSource && last.isSource;
+  if (!copyIsSource) {
+    const std::string_view start = first.isSource ? head : first.copy;
+    const std::string_view end = last.isSource ? rest : last.copy;
+    copy.clear();
+    ReserveLarge(copy, start.size() + end.size());
+    copy.append(start).append(end);
+  }
+  return true;
 }
 
 }  // namespace
@@ -60,15 +76,8 @@ bool IsOwnCopyInHalves(std::string_view utf8) {
 RegexSubject RegexSubject::ForGroupsFromUtf8(PageBuffer utf8) {
   auto prepared = std::make_shared<Prepared>();
   prepared->textKept = false;
-  // Most pages are their own copy: that is checked on two cores, and only
-  // the rest are copied (in one pass over the whole text).
-  if (utf8.size() <= Utf8OffsetMap::kMaxSize && IsOwnCopyInHalves(utf8.view())) {
-    prepared->ok = true;
-    prepared->utf8Pages = std::move(utf8);
-    return RegexSubject(std::move(prepared));
-  }
   bool copyIsSource = false;
-  prepared->ok = Utf8OffsetMap::EngineCopyOfUtf8(utf8.view(), prepared->utf8, copyIsSource);
+  prepared->ok = EngineCopyInHalves(utf8.view(), prepared->utf8, copyIsSource);
   if (copyIsSource) prepared->utf8Pages = std::move(utf8);
   return RegexSubject(std::move(prepared));
 }

@@ -151,7 +151,7 @@ TEST(RegexSubject, ForGroupsFromUtf8OfLongPagesAsInOnePass) {
     return filler.substr(0, at) + std::string(piece) + filler.substr(at);
   };
   const std::size_t half = 200 * 1024;
-  const std::string x(half - 1, 'x');  // the middle byte is 标's second
+  const std::string x(half - 1, 'x');
   struct Case {
     std::string utf8;
     bool own;
@@ -162,6 +162,7 @@ TEST(RegexSubject, ForGroupsFromUtf8OfLongPagesAsInOnePass) {
            {with("\xF0\x9F\x98\x80", filler.size() - 1000), false},  // second half
            {with("\xE6\x95\xFF", 3 * filler.size() / 4), false},     // invalid bytes
            {x + "标" + x, true},                                     // across the middle
+           {x + "\xE6" + x + "x", false},  // a lone lead byte ends the first half
        }) {
     const RegexSubject lean = RegexSubject::ForGroupsFromUtf8(Pages({c.utf8}));
     const RegexSubject full = RegexSubject::FromUtf8(c.utf8);

@@ -110,6 +110,8 @@ TEST(Encoding, Utf8ToAnsi) {
       {"truncated at the end", "ab\xE4\xB8", "ab?"},
       {"truncated before ascii", "\xE4\xB8<p>", "?<p>"},
       {"encoded surrogate", "\xED\xA0\x80", "???"},
+      {"overlong three bytes", "\xE0\x9F\xBF", "???"},
+      {"first and last three-byte codes the page lacks", "\xE0\xA0\x80\xED\x9F\xBF", "??"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", "????"},
       {"rest survives a bad byte",
        "x\xFF\xE4\xB8\xAD"
