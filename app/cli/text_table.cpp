@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <string_view>
 
 namespace quenlit {
 namespace {
 
 constexpr int kSeparatorWidth = 2;
 
-std::string Trimmed(std::string line) {
-  line.erase(line.find_last_not_of(' ') + 1);
-  return line;
+// `line` without its trailing spaces.
+std::string_view Trimmed(std::string_view line) {
+  return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
 // One line per row, cells padded to `widths`; the last cell is never cut.
@@ -27,8 +28,7 @@ void WriteLines(std::span<const TableRow> rows, std::span<const int> measured,
       const bool last = c + 1 == row.size();
       AppendStyled(line, row[c], measured[cell], last ? -1 : widths[c], !last, colour);
     }
-    line.erase(line.find_last_not_of(' ') + 1);
-    out << line << '\n';
+    out << Trimmed(line) << '\n';
   }
 }
 
