@@ -8,9 +8,12 @@
 #include "query/source_table.h"
 #include "text/charset_to_ansi.h"
 #include "text/large_buffer.h"
+#include "text/wide_charset.h"
 #include "web/com_fetch.h"
+#include "web/deadline.h"
 #include "web/header_text.h"
 #include "web/inet_fetch.h"
+#include "web/redirect_location.h"
 
 namespace quenlit {
 namespace {
@@ -27,59 +30,65 @@ bool IsHttps(std::string_view address) {
   return true;
 }
 
-// `location` read against `base`, for the forms redirects use.
-Text ResolveLocation(std::string_view base, std::string_view location) {
-  if (location.find("://") != std::string_view::npos) return Text(location);
-  const std::size_t schemeEnd = base.find("://");
-  const std::size_t hostStart = schemeEnd == std::string_view::npos ? 0 : schemeEnd + 3;
-  if (location.starts_with("//"))
-    return Text(base.substr(0, hostStart - 1)) + Text(location.substr(1));
-  const std::size_t pathStart = std::min(base.find('/', hostStart), base.size());
-  if (location.starts_with('/')) return Text(base.substr(0, pathStart)) + Text(location);
-  const std::size_t query = std::min(base.find_first_of("?#", pathStart), base.size());
-  const std::size_t slash = base.rfind('/', query);
-  if (slash == std::string_view::npos || slash < pathStart) {
-    return Text(base.substr(0, pathStart)) + "/" + Text(location);
-  }
-  return Text(base.substr(0, slash + 1)) + Text(location);
+// The failure of a hop that is never requested.
+FetchResult Unrequested(FetchFailure failure) {
+  FetchResult result;
+  result.failure = failure;
+  result.reason = FailureReason(failure);
+  return result;
 }
 
-Text LocationOf(const Text& headers) {
-  Text location = TextBetween(headers, "Location: ", "\r\n");
-  return location.empty() ? TextBetween(headers, "location: ", "\r\n") : location;
-}
-
-// The body goes to the end of `bodies`.
+// The body goes to the end of `bodies`. The hop gets what is left of `deadline`.
 FetchResult FetchOnce(RequestRoutine routine, const Text& address, const QueryCookies& cookies,
-                      PageBuffer& bodies) {
+                      const Deadline& deadline, PageBuffer& bodies) {
+  // A zero deadline would mean none to the routines.
+  if (deadline.Passed()) return Unrequested(FetchFailure::kTimeout);
   if (routine == RequestRoutine::kInet) {
     // This routine's own cookie jar already carries what earlier pages set.
     InetFetchOptions options;
     options.forbidRedirect = true;
     options.bodySink = &bodies;
+    options.deadline = deadline.Remaining();
     return InetFetch(address, options);
   }
   ComFetchOptions options;
   options.forbidRedirect = true;
   options.bodySink = &bodies;
+  options.deadline = deadline.Remaining();
   // Only a cookie the query was given is added: otherwise the request stays
   // as it has always been sent.
   options.headers = cookies.HeaderLine(address);
   return ComFetch(address, options);
 }
 
-FetchedPage FetchPage(const SearchRequest& request, Text address, QueryCookies& cookies,
-                      PageBuffer& bodies) {
+// The final response's page: its body up to a zero byte, unless the page is
+// in UTF-16 or UTF-32, whose characters hold zero bytes.
+FetchedPage FinalPage(PageVerdict verdict, const FetchResult& result, PageBuffer& bodies,
+                      std::size_t start) {
+  const std::string_view body = bodies.view().substr(start);
+  DeclaredCharset charset = WidePageCharset(result.headers, body);
+  const std::string_view kept =
+      charset.family == CharsetFamily::kNone ? body.substr(0, body.find('\0')) : body;
+  if (charset.family == CharsetFamily::kNone) charset = DeclaredPageCharset(result.headers, kept);
+  FetchedPage page{std::move(verdict), kept.size(), std::move(charset)};
+  page.timedOut = result.failure == FetchFailure::kTimeout;
+  bodies.Truncate(start + kept.size());
+  return page;
+}
+
+FetchedPage FetchPage(const SearchRequest& request, Text address, const Deadline& deadline,
+                      QueryCookies& cookies, PageBuffer& bodies, const std::stop_token& stop) {
   const std::vector<std::string_view> hosts(request.verificationHosts.begin(),
                                             request.verificationHosts.end());
   const Text requested = address;
   const std::size_t start = bodies.size();
   for (int hop = 0;; ++hop) {
-    FetchResult result = FetchOnce(request.row.traits.request, address, cookies, bodies);
+    FetchResult result =
+        FetchOnce(request.row.traits.request, address, cookies, deadline, bodies);
     const std::string_view body = bodies.view().substr(start);
     cookies.Take(address, result.headers);
     const bool redirect = result.ok() && result.status >= 300 && result.status < 400;
-    const Text location = redirect ? LocationOf(result.headers) : Text();
+    const Text location = redirect ? LocationValue(result.headers) : Text();
     PageResponse response;
     response.address = requested;
     response.finalAddress = address;
@@ -87,22 +96,16 @@ FetchedPage FetchPage(const SearchRequest& request, Text address, QueryCookies& 
     response.transferFailed = !result.ok();
     response.failureReason = result.reason;
     response.body = body;
-    if (location.empty()) {
-      // The body ends at a zero byte.
-      const std::string_view kept = body.substr(0, body.find('\0'));
-      FetchedPage page{ClassifyPage(response, hosts), kept.size(),
-                       DeclaredPageCharset(result.headers, kept)};
-      bodies.Truncate(start + kept.size());
-      return page;
-    }
-    const Text next = ResolveLocation(address, location);
-    response.redirectLocation = next;
+    if (location.empty()) return FinalPage(ClassifyPage(response, hosts), result, bodies, start);
+    const std::optional<Text> next = ResolveReference(address, location);
+    response.redirectLocation = next ? *next : location;
     PageVerdict verdict = ClassifyPage(response, hosts);
     // The routines' own rules for the hops they follow hold here too.
-    const FetchFailure refused = hop + 1 >= kMaxRedirects ? FetchFailure::kTooManyRedirects
-                                 : IsHttps(address) && !IsHttps(next)
-                                     ? FetchFailure::kRefusedRedirect
-                                     : FetchFailure::kNone;
+    const FetchFailure refused = !next                           ? FetchFailure::kBadAddress
+                                 : hop >= kMaxRedirects          ? FetchFailure::kTooManyRedirects
+                                 : IsHttps(address) && !IsHttps(*next) ? FetchFailure::kRefusedRedirect
+                                 : stop.stop_requested()         ? FetchFailure::kAborted
+                                                                 : FetchFailure::kNone;
     if (verdict.kind != PageVerdictKind::kBlocked && refused != FetchFailure::kNone) {
       response.redirectLocation = {};
       response.transferFailed = true;
@@ -113,7 +116,7 @@ FetchedPage FetchPage(const SearchRequest& request, Text address, QueryCookies& 
     if (verdict.kind == PageVerdictKind::kBlocked || refused != FetchFailure::kNone) {
       return {std::move(verdict), 0, {}};
     }
-    address = next;
+    address = *next;
   }
 }
 
@@ -123,14 +126,19 @@ std::optional<ResultPages> FetchResultPages(const SearchRequest& request,
                                             const std::stop_token& stop) {
   ResultPages result;
   QueryCookies cookies;
+  const Deadline query = Deadline::In(request.queryDeadline);
   for (int page = 1; page <= request.pages; ++page) {
     if (stop.stop_requested()) return std::nullopt;
     result.pages.push_back(FetchPage(
         request, PageAddress(request.row.searchAddress, request.keyword, request.row.traits, page),
-        cookies, result.bodies));
-    if (result.pages.back().verdict.kind == PageVerdictKind::kBlocked) break;
+        query.Within(request.pageDeadline), cookies, result.bodies, stop));
+    // A host that has let a page time out is asked for no further page, as
+    // after a block: the query's time is better spent ending.
+    const FetchedPage& last = result.pages.back();
+    if (last.verdict.kind == PageVerdictKind::kBlocked || last.timedOut) break;
   }
   if (stop.stop_requested()) return std::nullopt;
+  result.cookiesDropped = cookies.Dropped();
   return result;
 }
 

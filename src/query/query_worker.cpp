@@ -10,6 +10,7 @@
 #include "query/extraction.h"
 #include "query/keyword_in_address.h"
 #include "query/page_fetch.h"
+#include "query/query_cookies.h"
 #include "query/system_texts.h"
 #include "text/encoding.h"
 #include "text/regex_subject.h"
@@ -37,10 +38,16 @@ struct Pages {
 };
 
 // An empty text for a source or page count that fetches nothing, nothing once stopped.
-std::optional<Pages> FetchPages(const SearchRequest& request, const std::stop_token& stop) {
+std::optional<Pages> FetchPages(const SearchRequest& request, QueryEvents& events,
+                                const std::stop_token& stop) {
   if (!Known(request)) return Pages{{}, RegexSubject(Text())};
   std::optional<ResultPages> fetched = FetchResultPages(request, stop);
   if (!fetched) return std::nullopt;
+  if (fetched->cookiesDropped > 0) {
+    events.Progress(Utf8ToAnsi("已丢弃超出上限的Cookie" + std::to_string(fetched->cookiesDropped) +
+                               "个（每个站点最多" + std::to_string(kMaxCookiesPerHost) +
+                               "个，每个最多" + std::to_string(kMaxCookieBytes) + "字节）"));
+  }
   Pages pages;
   for (const FetchedPage& page : fetched->pages) pages.verdicts.push_back(page.verdict);
   pages.subject = JoinPages(*std::move(fetched), request.row.traits.pageEncoding);
@@ -111,7 +118,7 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   const std::uint32_t startTick = TickCount();
   events.Progress(Texts().fetchingPages);
   // The three stages scan the same text: it is made ready for them once.
-  std::optional<Pages> pages = FetchPages(request, stop);
+  std::optional<Pages> pages = FetchPages(request, events, stop);
   if (!pages || stop.stop_requested()) return;
   const RegexSubject* page = &pages->subject;
   const bool webSearch = request.row.traits.questionYieldsAll;

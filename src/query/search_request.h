@@ -2,6 +2,7 @@
 // What one query searches, taken when it starts: later changes to the source
 // or the keyword affect only the next query.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 
 namespace quenlit {
 
+inline constexpr std::chrono::milliseconds kPageDeadline{60'000};
+inline constexpr std::chrono::milliseconds kQueryDeadline{180'000};
+
 struct SearchRequest {
   int source = 0;  // the source's index in the table in force; a negative one fetches nothing
   SourceRow row;   // its search address, patterns, address prefix and traits
@@ -18,6 +22,10 @@ struct SearchRequest {
   Text keyword;    // as typed, code page 936; empty starts no query
   // Hosts ("host" or "host:port") whose pages are verification pages.
   std::vector<std::string> verificationHosts{kVerificationHosts.begin(), kVerificationHosts.end()};
+  // The most one page may take, all its redirect hops together, and the most
+  // all pages of the query may take.
+  std::chrono::milliseconds pageDeadline = kPageDeadline;
+  std::chrono::milliseconds queryDeadline = kQueryDeadline;
 };
 
 }  // namespace quenlit

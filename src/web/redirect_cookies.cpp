@@ -6,6 +6,7 @@
 #include "web/cookie_text.h"
 #include "web/header_lines.h"
 #include "web/header_text.h"
+#include "web/redirect_location.h"
 
 namespace quenlit {
 namespace {
@@ -42,10 +43,7 @@ bool MergeHopCookies(std::string_view head, CurlSlist& headers) {
 }
 
 bool RedirectLeavesOrigin(std::string_view first, std::string_view current, std::string_view head) {
-  std::string target;
-  for (const Text& line : Split(head, "\r\n")) {
-    if (SameHeaderName(HeaderLineName(line), "Location")) target = HeaderValue(line);
-  }
+  const std::string target = LocationValue(head);
   CurlUrl from(curl_url());
   CurlUrl to(curl_url());
   const std::string base(current), start(first);

@@ -1,0 +1,211 @@
+#include "query/page_fetch.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "gbk_literal.h"
+#include "query/query_cookies.h"
+#include "support/raw_server.h"
+#include "web/fetch_result.h"
+
+namespace quenlit {
+namespace {
+
+using test::RawConnection;
+using test::RawRequest;
+using test::RawServer;
+using testing::G;
+using namespace std::chrono_literals;
+
+// A server answering each request by `answer(target)` (the whole response).
+RawServer Serving(std::function<std::string(const std::string&)> answer) {
+  return RawServer([answer = std::move(answer)](RawConnection& c) {
+    while (auto request = c.ReadRequest()) {
+      if (!c.Write(answer(request->target))) return;
+    }
+  });
+}
+
+SearchRequest RequestTo(const RawServer& server, int pages,
+                        RequestRoutine routine = RequestRoutine::kCom) {
+  SearchRequest request;
+  request.row.searchAddress = server.url("/s?wd=");
+  request.row.traits.request = routine;
+  request.keyword = "k";
+  request.pages = pages;
+  return request;
+}
+
+std::vector<std::string> Targets(const RawServer& server) {
+  std::vector<std::string> targets;
+  for (const RawRequest& request : server.requests()) targets.push_back(request.target);
+  return targets;
+}
+
+std::string Page(std::string_view body) {
+  return RawServer::Response("200 OK", "", body);
+}
+
+TEST(PageFetch, ManyCookiesAreCappedPerHost) {
+  std::string cookies;
+  // Within the header block cap: 10,000 lines of about 20 bytes.
+  for (int i = 0; i < 10000; ++i) cookies += "Set-Cookie: c" + std::to_string(i) + "=v\r\n";
+  for (RequestRoutine routine : {RequestRoutine::kCom, RequestRoutine::kInet}) {
+    RawServer server = Serving([&](const std::string& target) {
+      return RawServer::Response("200 OK", target.find("pn=") == std::string::npos ? cookies : "",
+                                 "page");
+    });
+    const std::optional<ResultPages> pages =
+        FetchResultPages(RequestTo(server, 2, routine), std::stop_token());
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(pages->pages.size(), 2u);
+    EXPECT_EQ(pages->pages[0].verdict.kind, PageVerdictKind::kFetched);
+    ASSERT_EQ(server.requests().size(), 2u);
+    if (routine == RequestRoutine::kInet) continue;  // libcurl's own jar sends those
+    EXPECT_EQ(pages->cookiesDropped, 10000 - kMaxCookiesPerHost);
+    const std::string sent = server.requests()[1].header("Cookie").value_or("");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), '='), kMaxCookiesPerHost);
+    EXPECT_TRUE(sent.starts_with("c49=v; c48=v;")) << sent.substr(0, 40);
+  }
+}
+
+TEST(PageFetch, StopIsSeenBetweenHops) {
+  std::stop_source stop;
+  RawServer server = Serving([&](const std::string& target) {
+    if (target.starts_with("/next")) return Page("next");
+    stop.request_stop();
+    return RawServer::Response("302 Found", "Location: /next\r\n", "");
+  });
+  EXPECT_FALSE(FetchResultPages(RequestTo(server, 1), stop.get_token()));
+  EXPECT_EQ(Targets(server), std::vector<std::string>{"/s?wd=k"});
+}
+
+// A hop answered after `pause`: "/s…" and "/hN" go to "/h(N+1)" up to `hops`, then a page.
+RawServer SlowHops(int hops, std::chrono::milliseconds pause) {
+  return Serving([=](const std::string& target) {
+    std::this_thread::sleep_for(pause);
+    const int hop = target.starts_with("/h") ? std::stoi(target.substr(2)) : 0;
+    if (hop >= hops) return Page("page");
+    return RawServer::Response("302 Found", "Location: /h" + std::to_string(hop + 1) + "\r\n", "");
+  });
+}
+
+TEST(PageFetch, OneDeadlineForAllHopsOfAPage) {
+  RawServer server = SlowHops(9, 300ms);
+  SearchRequest request = RequestTo(server, 2);
+  request.pageDeadline = 1s;
+  const std::optional<ResultPages> pages = FetchResultPages(request, std::stop_token());
+  ASSERT_TRUE(pages);
+  ASSERT_EQ(pages->pages.size(), 1u) << "no further page from a host that timed out";
+  EXPECT_EQ(pages->pages[0].verdict.kind, PageVerdictKind::kNotFetched);
+  EXPECT_EQ(pages->pages[0].verdict.reason, FailureReason(FetchFailure::kTimeout));
+  EXPECT_LT(server.requests().size(), 9u);
+}
+
+TEST(PageFetch, OneDeadlineForAllPagesOfAQuery) {
+  RawServer server = SlowHops(0, 400ms);
+  SearchRequest request = RequestTo(server, 5);
+  request.queryDeadline = 1s;
+  const std::optional<ResultPages> pages = FetchResultPages(request, std::stop_token());
+  ASSERT_TRUE(pages);
+  ASSERT_LT(pages->pages.size(), 5u);
+  EXPECT_TRUE(pages->pages.back().timedOut);
+  EXPECT_EQ(pages->pages.front().verdict.kind, PageVerdictKind::kFetched);
+  EXPECT_LT(server.requests().size(), 5u);
+}
+
+TEST(PageFetch, LocationFormsAsHttpReadsThem) {
+  struct Case {
+    std::string header;  // the redirect's Location line, "PORT" standing for the server's
+    std::string target;  // what is requested next
+  };
+  const std::vector<Case> cases = {
+      {"LOCATION: /t/a", "/t/a"},
+      {"Location:/t/b", "/t/b"},
+      {"location: \t/t/c  ", "/t/c"},
+      {"Location: t/d?u=https://x.example/", "/t/d?u=https://x.example/"},
+      {"Location: //127.0.0.1:PORT/t/e", "/t/e"},
+      {"Location: ../t/f/./g", "/t/f/g"},
+      {"Location: ?q=1", "/s?q=1"},
+      {"Location: http://127.0.0.1:PORT/t/h", "/t/h"},
+  };
+  for (const Case& c : cases) {
+    int port = 0;
+    RawServer server = Serving([&](const std::string& target) {
+      if (!target.starts_with("/s?wd=")) return Page("<title>t</title>" + target);
+      std::string line = c.header;
+      if (const std::size_t at = line.find("PORT"); at != std::string::npos) {
+        line.replace(at, 4, std::to_string(port));
+      }
+      return RawServer::Response("302 Found", line + "\r\n", "");
+    });
+    port = server.port();
+    const std::optional<ResultPages> pages =
+        FetchResultPages(RequestTo(server, 1), std::stop_token());
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->pages[0].verdict.kind, PageVerdictKind::kFetched) << c.header;
+    const std::vector<std::string> targets = Targets(server);
+    EXPECT_EQ(targets.size() == 2 ? targets[1] : "", c.target) << c.header;
+  }
+}
+
+TEST(PageFetch, TenRedirectsAreFollowedNotEleven) {
+  for (const int hops : {10, 11}) {
+    RawServer server = SlowHops(hops, 0ms);
+    const std::optional<ResultPages> pages =
+        FetchResultPages(RequestTo(server, 1), std::stop_token());
+    ASSERT_TRUE(pages);
+    const PageVerdict& verdict = pages->pages[0].verdict;
+    if (hops == 10) {
+      EXPECT_EQ(verdict.kind, PageVerdictKind::kFetched);
+    } else {
+      EXPECT_EQ(verdict.kind, PageVerdictKind::kNotFetched);
+      EXPECT_EQ(verdict.reason, FailureReason(FetchFailure::kTooManyRedirects));
+    }
+  }
+}
+
+TEST(PageFetch, WidePagesAreDecodedWhole) {
+  const std::string text = "<p>结果一</p><p>结果二</p>";
+  std::u16string wide;
+  for (char32_t c : std::u32string(U"<p>结果一</p><p>结果二</p>")) wide += static_cast<char16_t>(c);
+  const auto bytes = [&](bool bom, bool bigEndian) {
+    std::string out = bom ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char16_t unit : wide) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      out += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+  };
+  std::string utf32 = "\xFF\xFE";
+  utf32 += std::string(2, '\0');
+  for (char32_t c : std::u32string(U"<p>结果一</p><p>结果二</p>")) {
+    for (int shift = 0; shift < 32; shift += 8) utf32 += static_cast<char>((c >> shift) & 0xFF);
+  }
+  struct Case {
+    const char* what;
+    std::string contentType, body;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-16LE by its mark", "text/html", bytes(true, false)},
+      {"UTF-16BE by its mark", "text/html; charset=utf-8", bytes(true, true)},
+      {"UTF-16 by the header alone", "text/html; charset=UTF-16", bytes(false, false)},
+      {"UTF-16BE by the header alone", "text/html; charset=utf-16be", bytes(false, true)},
+      {"UTF-32 by its mark", "text/html", utf32},
+  };
+  for (const Case& c : cases) {
+    RawServer server(RawServer::Replying(
+        RawServer::Response("200 OK", "Content-Type: " + c.contentType + "\r\n", c.body)));
+    std::optional<ResultPages> pages = FetchResultPages(RequestTo(server, 1), std::stop_token());
+    ASSERT_TRUE(pages);
+    const RegexSubject subject = JoinPages(*std::move(pages), CharsetFamily::kCp936);
+    EXPECT_EQ(subject.text(), G(text)) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace quenlit
