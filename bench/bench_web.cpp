@@ -2,12 +2,15 @@
 // over loopback HTTPS, which share one connection and one TLS handshake.
 // Reported in requests per second; the server is a loopback test server (its
 // relay thread copies every byte once more, so the figures are a lower bound).
+// Then the cookies of a query: one response setting many cookies taken into
+// the query's jar and the next request's Cookie line made.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/run_benchmarks.h"
+#include "query/query_cookies.h"
 #include "support/loopback_server.h"
 #include "web/com_fetch.h"
 #include "web/inet_fetch.h"
@@ -55,6 +58,23 @@ Bytes ComFetchPage(const Text& address) {
 
 BENCHMARK(FivePagesOverHttps<InetFetchPage>)->Name("InetFetch/5x500kB/https")->UseRealTime();
 BENCHMARK(FivePagesOverHttps<ComFetchPage>)->Name("ComFetch/5x500kB/https")->UseRealTime();
+
+// A hostile page's cookies: `count` Set-Cookie lines of distinct names.
+void BM_QueryCookies(benchmark::State& state) {
+  std::string block = "HTTP/1.1 200 OK\r\n";
+  for (long i = 0; i < state.range(0); ++i) {
+    block += "Set-Cookie: cookie" + std::to_string(i) + "=value; path=/\r\n";
+  }
+  block += "\r\n";
+  constexpr std::string_view kAddress = "https://zhidao.baidu.com/search?word=x";
+  for (auto _ : state) {
+    QueryCookies cookies;
+    cookies.Take(kAddress, block);
+    benchmark::DoNotOptimize(cookies.HeaderLine(kAddress));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_QueryCookies)->Name("QueryCookies/merge")->Arg(50)->Arg(1600)->Arg(15000);
 
 }  // namespace
 }  // namespace quenlit
