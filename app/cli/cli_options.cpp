@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/styled_text.h"
-#include "cli/utf8_reader.h"
+#include "text/utf8_reader.h"
 #include "query/source_table.h"
 #include "text/encoding.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <iterator>
 
-#include "cli/utf8_reader.h"
+#include "text/utf8_reader.h"
 
 namespace quenlit {
 namespace {

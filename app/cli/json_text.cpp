@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/utf8_reader.h"
+#include "text/utf8_reader.h"
 
 namespace quenlit {
 

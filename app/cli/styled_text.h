@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/gbk_text.h"
+#include "text/printable_text.h"
 
 namespace quenlit {
 
@@ -15,12 +16,6 @@ struct StyledSpan {
   bool emphasis = false;
 };
 using StyledText = std::vector<StyledSpan>;
-
-// `utf8` safe to print as part of one line: tab, line feed and carriage return
-// become a space, every other control character (C0, DEL, C1) and every
-// invalid sequence U+FFFD, so page text can neither break the layout nor send
-// escape sequences to the terminal.
-std::string PrintableText(std::string_view utf8);
 
 // Code page 936 text without emphasis.
 StyledText PlainText(std::string_view text);

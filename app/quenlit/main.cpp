@@ -76,9 +76,7 @@ int main(int argc, char** argv) {
   const auto builtIn = quenlit::SourceTable(hosts);
   quenlit::SourcesLoad sources =
       quenlit::LoadSources(quenlit::SourcesFileArgument(argc, argv), builtIn);
-  for (const std::string& problem : sources.problems) {
-    std::fprintf(stderr, "quenlit: %s\n", problem.c_str());
-  }
+  std::fputs(quenlit::SourcesProblemLines(sources.problems).c_str(), stderr);
   quenlit::MainWindow window(hosts, std::move(sources));
   window.show();
   return QApplication::exec();

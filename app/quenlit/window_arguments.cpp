@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "text/printable_text.h"
+
 namespace quenlit {
 
 std::optional<std::string> SourcesFileArgument(int argc, const char* const* argv) {
@@ -17,6 +19,12 @@ std::optional<std::string> SourcesFileArgument(int argc, const char* const* argv
     }
   }
   return file;
+}
+
+std::string SourcesProblemLines(const std::vector<std::string>& problems) {
+  std::string lines;
+  for (const std::string& problem : problems) lines += "quenlit: " + PrintableText(problem) + "\n";
+  return lines;
 }
 
 }  // namespace quenlit

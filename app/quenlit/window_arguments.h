@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quenlit {
 
@@ -10,5 +11,11 @@ namespace quenlit {
 // `argv[1..argc)`, the last one given winning; nullopt when none is named.
 // Other arguments are left to Qt, which has removed those it knows.
 std::optional<std::string> SourcesFileArgument(int argc, const char* const* argv);
+
+// What the window writes to stderr for a sources file's `problems`: each
+// after "quenlit: " on a line of its own, made printable as the command line
+// prints them (see PrintableText), so that a file cannot send escape
+// sequences to the terminal.
+std::string SourcesProblemLines(const std::vector<std::string>& problems);
 
 }  // namespace quenlit

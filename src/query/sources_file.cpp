@@ -4,15 +4,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
 
 #include "platform/web_address.h"
 #include "query/source_keys.h"
+#include "query/sources_file_reader.h"
 #include "text/encoding.h"
 #include "text/regex_object.h"
+#include "text/utf8_reader.h"
 
 namespace quenlit {
 namespace {
@@ -46,6 +47,24 @@ class Problems {
   std::string fileName_;
   std::vector<std::string> list_;
 };
+
+// Where the first byte that starts no valid UTF-8 character lies; nullopt
+// when there is none.
+std::optional<toml::source_position> FirstInvalidUtf8(std::string_view text) {
+  toml::source_position at{1, 1};
+  while (!text.empty()) {
+    const Utf8Char c = ReadUtf8Char(text);
+    if (!c.valid) return at;
+    text.remove_prefix(c.size);
+    if (c.code == '\n') {
+      ++at.line;
+      at.column = 1;
+    } else {
+      ++at.column;
+    }
+  }
+  return std::nullopt;
+}
 
 struct FileSource {
   SourceRow row;
@@ -197,6 +216,9 @@ class SourceReader {
       if (!regex.Create(row.*check.cell, std::string_view(),
                         {.multiline = check.multiline, .quoteMarker = check.quoteMarker})) {
         FailKey(*table_.get(check.key), check.key, "is a pattern the engine rejects");
+      } else if (regex.GroupCount() == 0) {
+        // Each stage takes what group 1 captures: without one it finds nothing.
+        FailKey(*table_.get(check.key), check.key, "is a pattern without a capture group");
       }
     }
   }
@@ -243,6 +265,11 @@ SourcesLoad MergeSources(std::string_view text, std::string_view fileName,
                          std::span<const SourceRow> builtIn) {
   Problems problems(fileName);
   std::vector<FileSource> sources;
+  // The TOML reader is not built for bytes that are no UTF-8.
+  if (const std::optional<toml::source_position> bad = FirstInvalidUtf8(text)) {
+    problems.Add({*bad, *bad, nullptr}, "the file is not valid UTF-8 here");
+    return {{builtIn.begin(), builtIn.end()}, std::move(problems.List())};
+  }
   try {
     const toml::table root = toml::parse(text, fileName);
     sources = ReadSources(root, problems);
@@ -292,14 +319,9 @@ SourcesLoad LoadSources(const std::optional<std::string>& path,
   if (!path && (file.empty() || !std::filesystem::exists(file, error))) {
     return {{builtIn.begin(), builtIn.end()}, {}};
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in || std::filesystem::is_directory(file, error)) {
-    return {{builtIn.begin(), builtIn.end()}, {file + ": cannot be read"}};
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return {{builtIn.begin(), builtIn.end()}, {file + ": cannot be read"}};
-  return MergeSources(text.str(), file, builtIn);
+  const SourcesFileBytes read = ReadSourcesFile(file);
+  if (!read.problem.empty()) return {{builtIn.begin(), builtIn.end()}, {read.problem}};
+  return MergeSources(read.text, file, builtIn);
 }
 
 }  // namespace quenlit

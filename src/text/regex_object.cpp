@@ -324,4 +324,8 @@ int RegexObject::SubMatchCount() const {
   return MatchCount() > 0 ? state_->groups : 0;
 }
 
+int RegexObject::GroupCount() const {
+  return state_ ? state_->groups : 0;
+}
+
 }  // namespace quenlit

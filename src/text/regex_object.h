@@ -69,6 +69,10 @@ class RegexObject {
   // Number of groups of the first match; 0 when there is no match.
   int SubMatchCount() const;
 
+  // Number of capture groups in the pattern of the last Create, whatever it
+  // matched; 0 before, or when the pattern was rejected.
+  int GroupCount() const;
+
  private:
   struct State;
   std::shared_ptr<State> state_;

@@ -13,7 +13,7 @@
 #include "cli/styled_text.h"
 #include "cli/terminal_info.h"
 #include "cli/text_table.h"
-#include "cli/utf8_reader.h"
+#include "text/utf8_reader.h"
 #include "text/encoding.h"
 
 namespace quenlit {

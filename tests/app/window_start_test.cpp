@@ -64,6 +64,13 @@ TEST(WindowArguments, SourcesFile) {
   }
 }
 
+TEST(WindowArguments, SourcesProblemsArePrintedAsTheCommandLinePrintsThem) {
+  EXPECT_EQ(SourcesProblemLines({}), "");
+  EXPECT_EQ(SourcesProblemLines({"f.toml:1:1: source \"\x1b]0;x\a\x1b[31m\": bad", "a\r\nb\xff"}),
+            "quenlit: f.toml:1:1: source \"\xEF\xBF\xBD]0;x\xEF\xBF\xBD\xEF\xBF\xBD[31m\": bad\n"
+            "quenlit: a  b\xEF\xBF\xBD\n");
+}
+
 TEST(WindowStart, WithoutDisplayOneLineAndFailure) {
   std::vector<std::string> environment =
       test::EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});

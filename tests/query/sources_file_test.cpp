@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "gbk_literal.h"
+#include "query/sources_file_reader.h"
 #include "support/config_home.h"
 
 namespace quenlit {
@@ -66,9 +69,21 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
        "source 1: missing key \"name\""},
       {"rejected pattern",
        Source("例子") + "[[source]]\nname = 'b'\nsearch = 'http://b/'\n"
-                        "question = '(.*?'\nanswer = 'a'\naddress = 'b'\n"
+                        "question = '(.*?'\nanswer = '(a)'\naddress = '(b)'\n"
                         "prefix = ''\n",
        kBuiltInNames, "sources.toml:11:12: source \"b\": key \"question\" is a pattern"},
+      {"pattern without a capture group",
+       Source("例子").replace(Source("例子").find("(.*?)</h3>"), 5, ".*?"), kBuiltInNames,
+       "sources.toml:4:12: source \"例子\": key \"question\" is a pattern without a capture group"},
+      {"only a group that captures nothing",
+       Source("例子").replace(Source("例子").find("(.*?)\">"), 5, "(?:.*?)"), kBuiltInNames,
+       "source \"例子\": key \"address\" is a pattern without a capture group"},
+      {"bytes that are no UTF-8", Source("例子") + "# \xff\n", kBuiltInNames,
+       "sources.toml:8:3: the file is not valid UTF-8 here"},
+      {"surrogate in a string", "[[source]]\nname = 'a\xed\xa0\x80'\n", kBuiltInNames,
+       "sources.toml:2:10: the file is not valid UTF-8 here"},
+      {"overlong form in a key", "[[source]]\nn\xc0\xafme = 'a'\n", kBuiltInNames,
+       "sources.toml:2:2: the file is not valid UTF-8 here"},
       {"wrong type", Source("例子", "page_step = '20'\n"), kBuiltInNames,
        "source \"例子\": key \"page_step\" takes a whole number"},
       {"page step zero", Source("例子", "page_step = 0\n"), kBuiltInNames, "key \"page_step\""},
@@ -185,6 +200,52 @@ TEST_F(SourcesFileOnDisk, ReadsTheGivenFileElseTheDefaultOne) {
   ASSERT_EQ(missing.problems.size(), 1u);
   EXPECT_NE(missing.problems[0].find("absent.toml: cannot be read"), std::string::npos);
   EXPECT_EQ(LoadSources(dir_.string(), builtIn).problems.size(), 1u) << "a directory";
+}
+
+}  // namespace
+}  // namespace quenlit
+
+namespace quenlit {
+namespace {
+
+// Whatever is at the path, the load ends at once: only a regular file within
+// the cap is read, and a problem leaves the built-in table in force.
+TEST_F(SourcesFileOnDisk, ReadsOnlyARegularFileWithinTheCap) {
+  const auto builtIn = SourceTable();
+  const std::filesystem::path pipe = dir_ / "pipe.toml";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::string atCap = Source("给定");
+  while (atCap.size() + 8 <= kMaxSourcesFileBytes) atCap += "# xxxxx\n";
+  atCap.append(kMaxSourcesFileBytes - atCap.size(), '#');
+  Write(dir_ / "at_cap.toml", atCap);
+  Write(dir_ / "over_cap.toml", atCap + "\n");
+  struct Case {
+    std::string path, problem;  // "" for none: the file's source is in force
+  };
+  const std::vector<Case> cases = {
+      {(dir_ / "at_cap.toml").string(), ""},
+      {pipe.string(), "pipe.toml: is a named pipe, not a sources file"},
+      {dir_.string(), "is a directory, not a sources file"},
+      {"/dev/zero", "/dev/zero: is a device, not a sources file"},
+      {(dir_ / "over_cap.toml").string(), "over_cap.toml: is larger than 1048576 bytes"},
+      {(dir_ / "absent.toml").string(), "absent.toml: cannot be read"},
+  };
+  for (const Case& c : cases) {
+    const SourcesLoad load = LoadSources(c.path, builtIn);
+    if (c.problem.empty()) {
+      EXPECT_TRUE(load.problems.empty()) << c.path;
+      EXPECT_EQ(Names(load.table).back(), "给定") << c.path;
+      continue;
+    }
+    EXPECT_EQ(Names(load.table), kBuiltInNames) << c.path;
+    ASSERT_EQ(load.problems.size(), 1u) << c.path;
+    EXPECT_NE(load.problems[0].find(c.problem), std::string::npos) << load.problems[0];
+  }
+  // A named pipe at the default path is not waited on either.
+  std::filesystem::rename(pipe, dir_ / "quenlit/sources.toml");
+  const SourcesLoad fromDefault = LoadSources(std::nullopt, builtIn);
+  ASSERT_EQ(fromDefault.problems.size(), 1u);
+  EXPECT_NE(fromDefault.problems[0].find("is a named pipe"), std::string::npos);
 }
 
 }  // namespace

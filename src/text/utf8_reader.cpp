@@ -1,4 +1,4 @@
-#include "cli/utf8_reader.h"
+#include "text/utf8_reader.h"
 
 namespace quenlit {
 
