@@ -107,21 +107,31 @@ std::size_t SkipSpaces(std::string_view text, std::size_t at) {
   return at;
 }
 
-// The first location.replace("…") or location.href = "…" with a string literal.
+bool IsNamePart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '$';
+}
+
+// The first location.replace("…"), location.href = "…" or location = "…"
+// with a string literal.
 Found ScriptTarget(std::string_view body) {
-  for (std::size_t at = body.find("location."); at != npos; at = body.find("location.", at + 1)) {
-    const std::string_view rest = body.substr(at + 9);
+  for (std::size_t at = body.find("location"); at != npos; at = body.find("location", at + 1)) {
+    const std::string_view rest = body.substr(at + 8);
     std::size_t next = npos;
-    if (rest.starts_with("replace")) {
+    if (rest.starts_with(".replace")) {
       next = SkipSpaces(body, at + 16);
       if (next >= body.size() || body[next] != '(') continue;
       next = SkipSpaces(body, next + 1);
-    } else if (rest.starts_with("href")) {
-      next = SkipSpaces(body, at + 13);
+    } else {
+      if (rest.starts_with(".href")) {
+        next = SkipSpaces(body, at + 13);
+      } else if ((at == 0 || !IsNamePart(body[at - 1])) && !rest.empty() && !IsNamePart(rest[0])) {
+        next = SkipSpaces(body, at + 8);
+      } else {
+        continue;
+      }
       if (next + 1 >= body.size() || body[next] != '=' || body[next + 1] == '=') continue;
       next = SkipSpaces(body, next + 1);
-    } else {
-      continue;
     }
     if (std::optional<Text> target = ScriptString(body, next)) return {at, *std::move(target)};
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "query/link_target.h"
+#include "query/page_verdict_text.h"
 #include "text/ascii_search.h"
 #include "text/encoding.h"
 #include "web/header_text.h"
@@ -12,7 +14,7 @@ namespace {
 
 // Where a signal counts: peers only trust it there, so that a result page
 // quoting the same words is never taken for a refusal.
-enum class Where { kTitle, kShortPage };
+enum class Where { kTitle, kShortTitle, kShortPage };
 
 struct Signal {
   Where where;
@@ -23,10 +25,16 @@ constexpr Signal kSignals[] = {
     {Where::kTitle, "百度安全验证"},
     {Where::kTitle, "登录百度账号"},
     {Where::kTitle, "正在进行安全检测..."},
+    {Where::kShortTitle, "网络不给力"},
     {Where::kShortPage, "网络不给力，请稍后重试"},
     {Where::kShortPage, "请完成下方验证后继续操作"},
     {Where::kShortPage, "访问过于频繁"},
 };
+
+// A refusal page shows a line or two: a results page that merely quotes a
+// phrase shows far more text than this (code page 936 bytes, about 250
+// characters), however small its markup.
+constexpr std::size_t kRefusalTextBytes = 512;
 
 // The re-load script of the smallest verification answer, without spaces
 // and with single quotes read as double ones.
@@ -34,24 +42,12 @@ constexpr std::string_view kReloadScript =
     R"(location.replace(location.href.replace("https://","http://")))";
 constexpr std::size_t kTinyPageBytes = 2 * 1024;
 
-bool HasPhrase(std::string_view body, std::string_view utf8) {
-  if (body.find(utf8) != std::string_view::npos) return true;
-  return Find(body, Utf8ToAnsi(utf8)) != -1;
-}
-
-// The trimmed text of the first <title> element; empty when there is none.
-std::string_view TitleOf(std::string_view body) {
-  std::size_t at = 0;
-  while ((at = FindNoCase(body, "<title", at)) != std::string_view::npos) {
-    at += 6;
-    if (at < body.size() && (body[at] == '>' || IsAsciiSpace(body[at]))) break;
-  }
-  if (at == std::string_view::npos) return {};
-  const std::size_t open = body.find('>', at);
-  if (open == std::string_view::npos) return {};
-  const std::size_t close = FindNoCase(body, "</title", open + 1);
-  if (close == std::string_view::npos) return {};
-  return TrimAsciiSpace(body.substr(open + 1, close - open - 1));
+// A verification title as a browser shows it, or that title then a
+// separator and the site's name ("百度安全验证 - 百度").
+bool IsSignalTitle(std::string_view title, std::string_view signal) {
+  if (!title.starts_with(signal)) return false;
+  const std::string_view rest = title.substr(signal.size());
+  return rest.empty() || std::string_view(" -_|,:").find(rest.front()) != std::string_view::npos;
 }
 
 bool IsJsonObject(std::string_view body) {
@@ -115,28 +111,74 @@ bool IsReloadOverHttp(std::string_view body) {
   return compact.find(kReloadScript) != std::string::npos;
 }
 
+// "host[:port]" of `address`, as a browser compares hosts: lower-case,
+// without userinfo, trailing dots or the scheme's default port.
+Text ComparableHost(std::string_view address) {
+  std::string_view rest = address;
+  const std::size_t scheme = rest.find("://");
+  const bool https = scheme != std::string_view::npos && EqualsNoCase(rest.substr(0, scheme), "https");
+  if (scheme != std::string_view::npos) rest.remove_prefix(scheme + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#\\"));
+  if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+  const std::size_t bracket = rest.rfind(']');
+  std::size_t colon = rest.rfind(':');
+  if (colon != std::string_view::npos && bracket != std::string_view::npos && colon < bracket) {
+    colon = std::string_view::npos;
+  }
+  std::string_view host = rest.substr(0, colon);
+  std::string_view port = colon == std::string_view::npos ? "" : rest.substr(colon + 1);
+  while (host.ends_with('.')) host.remove_suffix(1);
+  if (port == (https ? "443" : "80") || port.empty()) return AsciiLower(host);
+  return AsciiLower(host) + ":" + Text(port);
+}
+
+bool IsVerificationHost(std::string_view address, std::span<const std::string_view> hosts) {
+  if (address.empty()) return false;
+  const Text host = ComparableHost(address);
+  return std::any_of(hosts.begin(), hosts.end(),
+                     [&](std::string_view listed) { return ComparableHost(listed) == host; });
+}
+
 // The body signal that marks `body` as a refusal, in code page 936; empty when none.
-Text BodySignal(std::string_view body) {
+Text BodySignal(std::string_view body, std::span<const std::string_view> verificationHosts) {
   const bool shortPage = body.size() <= kShortPageBytes;
-  const bool shortJson = shortPage && IsJsonObject(body);
-  const std::string_view title = TitleOf(body);
+  const bool shortJson = body.size() <= kShortJsonBytes && IsJsonObject(body);
+  const Text title = ShownTitle(body);
+  // Only a page that shows little can be a refusal page by its phrases.
+  Text text = shortPage ? ShownText(body) : Text();
+  const bool fewWords = shortPage && text.size() <= kRefusalTextBytes;
+  // Chinese phrases hold no spaces: "网络不给力, 请稍后重试" is the same warning.
+  std::erase(text, ' ');
   for (const Signal& signal : kSignals) {
     const Text ansi = Utf8ToAnsi(signal.utf8);
-    const bool seen = signal.where == Where::kTitle ? title == signal.utf8 || title == ansi
-                                                    : shortPage && HasPhrase(body, signal.utf8);
+    const Text shown = ShownForm(ansi);
+    bool seen = false;
+    switch (signal.where) {
+      case Where::kTitle:
+        seen = IsSignalTitle(title, shown);
+        break;
+      case Where::kShortTitle:
+        seen = shortPage && IsSignalTitle(title, shown);
+        break;
+      case Where::kShortPage:
+        seen = fewWords && Find(text, shown) != -1;
+        break;
+    }
     if (seen) return ansi;
   }
   if (shortJson && body.find("\"spam user\"") != std::string_view::npos) return "spam user";
   if (shortJson && HasWholeNumber(body, "212361")) return "212361";
   if (shortJson && HasAntiFlag(body)) return "antiFlag";
   if (IsReloadOverHttp(body)) return Utf8ToAnsi("页面要求改用 http 重新载入");
+  if (shortPage) {
+    // A script or refresh that sends the browser on to a verification host.
+    Text target = LinkTargetFromBody(body);
+    if (target.starts_with("//")) target.insert(0, "https:");
+    if (target.find("://") != Text::npos && IsVerificationHost(target, verificationHosts)) {
+      return ComparableHost(target);
+    }
+  }
   return {};
-}
-
-bool IsVerificationHost(std::string_view address, std::span<const std::string_view> hosts) {
-  if (address.empty()) return false;
-  const Text host = UrlHost(address, /*keepPort=*/true);
-  return std::find(hosts.begin(), hosts.end(), host) != hosts.end();
 }
 
 }  // namespace
@@ -150,7 +192,7 @@ PageVerdict ClassifyPage(const PageResponse& page,
   for (std::string_view address : {page.redirectLocation, from}) {
     if (IsVerificationHost(address, verificationHosts)) {
       verdict.kind = PageVerdictKind::kBlocked;
-      verdict.reason = UrlHost(address, /*keepPort=*/true);
+      verdict.reason = ComparableHost(address);
       return verdict;
     }
   }
@@ -168,7 +210,7 @@ PageVerdict ClassifyPage(const PageResponse& page,
                                                   : Text(page.failureReason);
     return verdict;
   }
-  verdict.reason = BodySignal(page.body);
+  verdict.reason = BodySignal(page.body, verificationHosts);
   if (!verdict.reason.empty()) verdict.kind = PageVerdictKind::kBlocked;
   return verdict;
 }

@@ -44,18 +44,27 @@ struct PageVerdict {
 inline constexpr std::array<std::string_view, 2> kVerificationHosts = {"wappass.baidu.com",
                                                                        "seccaptcha.baidu.com"};
 
-// Bodies at most this long are "short": only in them does a warning phrase,
-// or a refusal inside a JSON answer, make the page a blocked one (a long
-// result page may quote the phrase in a result).
-inline constexpr std::size_t kShortPageBytes = 8 * 1024;
+// Bodies at most this long are "short": only in them do a warning phrase or
+// a short title make the page a blocked one, and then only when the page
+// shows little text besides (a long result page may quote the phrase in a
+// result). Refusal pages carry their style and script inline and run to tens
+// of kilobytes; every source's results page is larger than this.
+inline constexpr std::size_t kShortPageBytes = 64 * 1024;
+// A JSON answer at most this long may be a refusal; real ones are under 1 kB.
+inline constexpr std::size_t kShortJsonBytes = 8 * 1024;
 
 // Sorts `page`, checking in this order: a redirect Location or final address
-// on one of `verificationHosts` (compared with the address's lower-case host,
-// port included when named) or status 403/429: blocked; a failed transfer or a
-// status outside 200..299: not fetched; a verification title, a warning phrase
-// in a short page, a refusal in a short JSON answer, or a tiny page whose
-// only content is a script re-loading it over plain http: blocked; anything
-// else: fetched. Phrases are found in UTF-8 and in code page 936.
+// on one of `verificationHosts` (hosts compared as a browser compares them:
+// letter case, userinfo, a trailing dot and the scheme's default port do not
+// count) or status 403/429: blocked; a failed transfer or a status outside
+// 200..299: not fetched; a verification title (as a browser shows it:
+// references decoded, white space normalised, titles inside scripts ignored,
+// the title alone or followed by a separator), a warning phrase or short
+// title on a short page that shows little else, a refusal in a short JSON
+// answer, a tiny page whose only content is a script re-loading it over plain
+// http, or a short page whose script or refresh goes to a verification host:
+// blocked; anything else: fetched. Phrases are found in UTF-8 and in code
+// page 936.
 PageVerdict ClassifyPage(const PageResponse& page,
                          std::span<const std::string_view> verificationHosts = kVerificationHosts);
 

@@ -70,6 +70,37 @@ std::vector<Case> Cases() {
        "antiFlag"},
       {"403", "", "", 403, false, "", Page("百度知道", "x"), kBlocked, "HTTP 403"},
       {"429 with a cut-off body", "", "", 429, true, G("响应不完整"), "", kBlocked, "HTTP 429"},
+      // Read as a browser shows them.
+      {"verification title then the site's name", "", "", 200, false, "",
+       Page("百度安全验证 - 百度", "", 30000), kBlocked, G("百度安全验证")},
+      {"verification title between no-break spaces", "", "", 200, false, "",
+       Page("&nbsp;百度安全验证&nbsp;", ""), kBlocked, G("百度安全验证")},
+      {"verification title after U+3000, code page 936", "", "", 200, false, "",
+       G(Page("\u3000百度安全验证", "")), kBlocked, G("百度安全验证")},
+      {"verification title as character references", "", "", 200, false, "",
+       Page("&#30334;&#x5EA6;安全验证", ""), kBlocked, G("百度安全验证")},
+      {"warning phrase with an ASCII comma", "", "", 200, false, "",
+       Page("", "<p>网络不给力, 请稍后重试</p>"), kBlocked, G("网络不给力，请稍后重试")},
+      {"block page over 8 kB of inline script", "", "", 200, false, "",
+       Page("", "<p>请完成下方验证后继续操作</p><script>" + std::string(12000, ';') + "</script>"),
+       kBlocked, G("请完成下方验证后继续操作")},
+      {"captcha host with the default port", "", "https://wappass.baidu.com:443/static/captcha", 302,
+       false, "", "", kBlocked, "wappass.baidu.com"},
+      {"captcha host with userinfo, capitals and a trailing dot", "",
+       "https://user:pw@WAPPASS.baidu.com./static/captcha", 302, false, "", "", kBlocked,
+       "wappass.baidu.com"},
+      {"short page whose script goes to the captcha host", "", "", 200, false, "",
+       "<script>location.href = \"https://wappass.baidu.com/static/captcha/tuxing.html?ak=1\";"
+       "</script>",
+       kBlocked, "wappass.baidu.com"},
+      {"short page whose window.location goes to the second host", "", "", 200, false, "",
+       Page("", "<script>window.location = '//seccaptcha.baidu.com/v1/?x=1'</script>"), kBlocked,
+       "seccaptcha.baidu.com"},
+      {"short page refreshing to the captcha host", "", "", 200, false, "",
+       "<meta http-equiv=\"refresh\" content=\"0;URL='https://wappass.baidu.com:443/x'\">",
+       kBlocked, "wappass.baidu.com"},
+      {"short page titled as the network warning", "", "", 200, false, "",
+       Page("网络不给力", "<div>...</div>"), kBlocked, G("网络不给力")},
       // Transfers that failed.
       {"time-out", "", "", 0, true, G("连接超时"), "", kNotFetched, G("连接超时")},
       {"failure without a reason", "", "", 0, true, "", "", kNotFetched, G("传输失败")},
@@ -98,6 +129,34 @@ std::vector<Case> Cases() {
       {"element that is not a title", "", "", 200, false, "",
        "<titlebar>百度安全验证</titlebar>" + std::string(9000, ' '), kFetched, ""},
       {"empty 200", "", "", 200, false, "", "", kFetched, ""},
+      {"title inside a script before the real one", "", "", 200, false, "",
+       "<html><head><script>var t = '<title>百度安全验证</title>';</script><!-- <title>"
+       "百度安全验证</title> --><title>百度知道</title></head><body>x</body></html>",
+       kFetched, ""},
+      {"short results page mentioning the frequency warning", "", "", 200, false, "",
+       Page("百度知道搜索", [] {
+         std::string results;
+         for (int i = 0; i < 6; ++i) {
+           results += "<div class=\"result\"><h3>登录时提示访问过于频繁怎么办</h3><p>稍等几分钟再"
+                      "试，或者换一个网络环境后重新登录，一般就可以恢复正常了。</p></div>";
+         }
+         return results;
+       }()),
+       kFetched, ""},
+      {"verification title as the start of a question", "", "", 200, false, "",
+       Page("百度安全验证怎么关闭_百度知道", "", 30000), kFetched, ""},
+      {"look-alike captcha host", "", "https://wappass.baidu.com.example.org/x", 302, false, "", "",
+       kNotFetched, "HTTP 302"},
+      {"captcha host as userinfo only", "", "https://wappass.baidu.com@example.org/x", 302, false,
+       "", "", kNotFetched, "HTTP 302"},
+      {"short page whose script goes to another host", "", "", 200, false, "",
+       "<script>location.replace(\"https://zhidao.baidu.com/question/1.html\")</script>", kFetched,
+       ""},
+      {"long page whose script names the captcha host", "", "", 200, false, "",
+       Page("百度知道", "<script>location.href='https://wappass.baidu.com/'</script>", 70000),
+       kFetched, ""},
+      {"long page titled as the network warning", "", "", 200, false, "",
+       Page("网络不给力", "", 70000), kFetched, ""},
   };
 }
 

@@ -63,6 +63,12 @@ TEST_F(QueryFailureTest, EachCauseHasItsOwnTextAndCode) {
        Body("<html><script>location.replace(location.href.replace(\"https://\",\"http://\"));"
             "</script></html>"),
        kExitBlocked, blocked, 1},
+      {"script to the verification host",
+       Body("<html><script>location.href = '" + captcha + "';</script></html>"), kExitBlocked,
+       blocked, 1},
+      {"short page titled as the network warning",
+       Body("<html><head><title>网络不给力</title></head><body>...</body></html>"), kExitBlocked,
+       blocked, 1},
       {"JSON refusal", Body(R"({"errno":-1,"errmsg":"spam user"})", 200, "application/json"),
        kExitBlocked, blocked, 1},
       {"JSON anti flag", Body(R"({"antiFlag":1,"data":[]})", 200, "application/json"), kExitBlocked,
