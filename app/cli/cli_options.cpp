@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "cli/styled_text.h"
-#include "text/utf8_reader.h"
 #include "query/source_table.h"
 #include "text/encoding.h"
+#include "text/utf8_reader.h"
 
 namespace quenlit {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "cli/display_width.h"
-#include "text/utf8_reader.h"
 #include "text/encoding.h"
+#include "text/utf8_reader.h"
 
 namespace quenlit {
 namespace {

@@ -14,8 +14,8 @@ inline constexpr std::size_t kMaxLinkTarget = 8 * 1024;
 
 // The address `body` names, from whichever of these comes first in it:
 //  - [window.]location.replace("…"), [window.]location.href = "…" or
-//    [window.]location = "…" (either quote, spaces allowed): script escapes are decoded (\/ \" \\ \xHH \uXXXX
-//    \u{…}, a non-ASCII character percent-encoded as UTF-8);
+//    [window.]location = "…" (either quote, spaces allowed): script escapes are decoded (\/ \"
+//    \\ \xHH \uXXXX \u{…}, a non-ASCII character percent-encoded as UTF-8);
 //  - <meta http-equiv="refresh" content="0;URL='…'">: names and "URL" in any
 //    letter case, quotes optional, "&amp;" read as "&".
 // Empty when none of them names a target, or the one named is empty, longer

@@ -83,8 +83,7 @@ FetchedPage FetchPage(const SearchRequest& request, Text address, const Deadline
   const Text requested = address;
   const std::size_t start = bodies.size();
   for (int hop = 0;; ++hop) {
-    FetchResult result =
-        FetchOnce(request.row.traits.request, address, cookies, deadline, bodies);
+    FetchResult result = FetchOnce(request.row.traits.request, address, cookies, deadline, bodies);
     const std::string_view body = bodies.view().substr(start);
     cookies.Take(address, result.headers);
     const bool redirect = result.ok() && result.status >= 300 && result.status < 400;
@@ -101,11 +100,12 @@ FetchedPage FetchPage(const SearchRequest& request, Text address, const Deadline
     response.redirectLocation = next ? *next : location;
     PageVerdict verdict = ClassifyPage(response, hosts);
     // The routines' own rules for the hops they follow hold here too.
-    const FetchFailure refused = !next                           ? FetchFailure::kBadAddress
-                                 : hop >= kMaxRedirects          ? FetchFailure::kTooManyRedirects
-                                 : IsHttps(address) && !IsHttps(*next) ? FetchFailure::kRefusedRedirect
-                                 : stop.stop_requested()         ? FetchFailure::kAborted
-                                                                 : FetchFailure::kNone;
+    const FetchFailure refused = !next                  ? FetchFailure::kBadAddress
+                                 : hop >= kMaxRedirects ? FetchFailure::kTooManyRedirects
+                                 : IsHttps(address) && !IsHttps(*next)
+                                     ? FetchFailure::kRefusedRedirect
+                                 : stop.stop_requested() ? FetchFailure::kAborted
+                                                         : FetchFailure::kNone;
     if (verdict.kind != PageVerdictKind::kBlocked && refused != FetchFailure::kNone) {
       response.redirectLocation = {};
       response.transferFailed = true;

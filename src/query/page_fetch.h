@@ -30,7 +30,7 @@ struct FetchedPage {
 
 struct ResultPages {
   std::vector<FetchedPage> pages;
-  PageBuffer bodies;  // the pages' bodies one after another, as received
+  PageBuffer bodies;               // the pages' bodies one after another, as received
   std::size_t cookiesDropped = 0;  // cookies over the caps (see QueryCookies)
 };
 

@@ -116,10 +116,12 @@ bool IsReloadOverHttp(std::string_view body) {
 Text ComparableHost(std::string_view address) {
   std::string_view rest = address;
   const std::size_t scheme = rest.find("://");
-  const bool https = scheme != std::string_view::npos && EqualsNoCase(rest.substr(0, scheme), "https");
+  const bool https =
+      scheme != std::string_view::npos && EqualsNoCase(rest.substr(0, scheme), "https");
   if (scheme != std::string_view::npos) rest.remove_prefix(scheme + 3);
   rest = rest.substr(0, rest.find_first_of("/?#\\"));
-  if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
+  if (const std::size_t at = rest.rfind('@'); at != std::string_view::npos)
+    rest.remove_prefix(at + 1);
   const std::size_t bracket = rest.rfind(']');
   std::size_t colon = rest.rfind(':');
   if (colon != std::string_view::npos && bracket != std::string_view::npos && colon < bracket) {

@@ -1,6 +1,6 @@
 #include "web/cookie_text.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "web/header_text.h"
 
@@ -30,11 +30,11 @@ Text MergeCookies(Text& sent, Text& received) {
   sent = RemoveSpaces(sent);
   received = RemoveSpaces(received);
   std::vector<Text> merged = Split(received, ";");
+  // Sets, so that a response with thousands of cookies costs linear time.
+  std::unordered_set<Text> names;
+  for (const Text& entry : merged) names.insert(CookieName(entry));
   for (const Text& old : Split(sent, ";")) {
-    const Text name = CookieName(old);
-    const bool known = std::any_of(merged.begin(), merged.end(),
-                                   [&](const Text& entry) { return CookieName(entry) == name; });
-    if (!known) merged.push_back(old);
+    if (names.insert(CookieName(old)).second) merged.push_back(old);
   }
   std::erase_if(merged, [](const Text& entry) { return Right(entry, 8) == "=deleted"; });
   sent = JoinDistinct(JoinPieces(merged, "; "), "; ");
@@ -48,8 +48,9 @@ Text CookieName(std::string_view entry) {
 
 Text JoinDistinct(std::string_view text, std::string_view separator) {
   std::vector<Text> kept;
+  std::unordered_set<Text> seen;
   for (Text& piece : Split(text, separator)) {
-    if (std::find(kept.begin(), kept.end(), piece) == kept.end()) kept.push_back(std::move(piece));
+    if (seen.insert(piece).second) kept.push_back(std::move(piece));
   }
   return JoinPieces(kept, separator);
 }

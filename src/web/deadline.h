@@ -24,9 +24,8 @@ class Deadline {
   // What is left, rounded up to whole milliseconds; zero once it has passed.
   std::chrono::milliseconds Remaining() const {
     const Clock::duration left = at_ - Clock::now();
-    return left <= Clock::duration::zero()
-               ? std::chrono::milliseconds::zero()
-               : std::chrono::ceil<std::chrono::milliseconds>(left);
+    return left <= Clock::duration::zero() ? std::chrono::milliseconds::zero()
+                                           : std::chrono::ceil<std::chrono::milliseconds>(left);
   }
 
   bool Passed() const { return Clock::now() >= at_; }

@@ -13,8 +13,8 @@
 #include "cli/styled_text.h"
 #include "cli/terminal_info.h"
 #include "cli/text_table.h"
-#include "text/utf8_reader.h"
 #include "text/encoding.h"
+#include "text/utf8_reader.h"
 
 namespace quenlit {
 namespace {

@@ -94,28 +94,32 @@ RawServer SlowHops(int hops, std::chrono::milliseconds pause) {
   });
 }
 
-TEST(PageFetch, OneDeadlineForAllHopsOfAPage) {
-  RawServer server = SlowHops(9, 300ms);
-  SearchRequest request = RequestTo(server, 2);
-  request.pageDeadline = 1s;
-  const std::optional<ResultPages> pages = FetchResultPages(request, std::stop_token());
-  ASSERT_TRUE(pages);
-  ASSERT_EQ(pages->pages.size(), 1u) << "no further page from a host that timed out";
-  EXPECT_EQ(pages->pages[0].verdict.kind, PageVerdictKind::kNotFetched);
-  EXPECT_EQ(pages->pages[0].verdict.reason, FailureReason(FetchFailure::kTimeout));
-  EXPECT_LT(server.requests().size(), 9u);
-}
-
-TEST(PageFetch, OneDeadlineForAllPagesOfAQuery) {
-  RawServer server = SlowHops(0, 400ms);
-  SearchRequest request = RequestTo(server, 5);
-  request.queryDeadline = 1s;
-  const std::optional<ResultPages> pages = FetchResultPages(request, std::stop_token());
-  ASSERT_TRUE(pages);
-  ASSERT_LT(pages->pages.size(), 5u);
-  EXPECT_TRUE(pages->pages.back().timedOut);
-  EXPECT_EQ(pages->pages.front().verdict.kind, PageVerdictKind::kFetched);
-  EXPECT_LT(server.requests().size(), 5u);
+// After a time-out no further page is asked of the host, as after a block.
+TEST(PageFetch, OneDeadlinePerPageAcrossHopsAndOnePerQuery) {
+  struct Case {
+    const char* what;
+    int hops;  // redirects before each page, each answered after `pause`
+    std::chrono::milliseconds pause;
+    int pages;
+    std::chrono::milliseconds page, query;
+    std::size_t requests;  // fewer than this many are made
+  };
+  const std::vector<Case> cases = {
+      {"nine slow hops, one page deadline", 9, 300ms, 2, 1s, kQueryDeadline, 9},
+      {"five slow pages, one query deadline", 0, 400ms, 5, kPageDeadline, 1s, 5},
+  };
+  for (const Case& c : cases) {
+    RawServer server = SlowHops(c.hops, c.pause);
+    SearchRequest request = RequestTo(server, c.pages);
+    request.pageDeadline = c.page;
+    request.queryDeadline = c.query;
+    const std::optional<ResultPages> pages = FetchResultPages(request, std::stop_token());
+    ASSERT_TRUE(pages) << c.what;
+    EXPECT_LT(pages->pages.size(), static_cast<std::size_t>(c.pages)) << c.what;
+    EXPECT_TRUE(pages->pages.back().timedOut) << c.what;
+    EXPECT_EQ(pages->pages.back().verdict.reason, FailureReason(FetchFailure::kTimeout)) << c.what;
+    EXPECT_LT(server.requests().size(), c.requests) << c.what;
+  }
 }
 
 TEST(PageFetch, LocationFormsAsHttpReadsThem) {

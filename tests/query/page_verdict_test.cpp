@@ -84,8 +84,8 @@ std::vector<Case> Cases() {
       {"block page over 8 kB of inline script", "", "", 200, false, "",
        Page("", "<p>请完成下方验证后继续操作</p><script>" + std::string(12000, ';') + "</script>"),
        kBlocked, G("请完成下方验证后继续操作")},
-      {"captcha host with the default port", "", "https://wappass.baidu.com:443/static/captcha", 302,
-       false, "", "", kBlocked, "wappass.baidu.com"},
+      {"captcha host with the default port", "", "https://wappass.baidu.com:443/static/captcha",
+       302, false, "", "", kBlocked, "wappass.baidu.com"},
       {"captcha host with userinfo, capitals and a trailing dot", "",
        "https://user:pw@WAPPASS.baidu.com./static/captcha", 302, false, "", "", kBlocked,
        "wappass.baidu.com"},
@@ -134,14 +134,16 @@ std::vector<Case> Cases() {
        "百度安全验证</title> --><title>百度知道</title></head><body>x</body></html>",
        kFetched, ""},
       {"short results page mentioning the frequency warning", "", "", 200, false, "",
-       Page("百度知道搜索", [] {
-         std::string results;
-         for (int i = 0; i < 6; ++i) {
-           results += "<div class=\"result\"><h3>登录时提示访问过于频繁怎么办</h3><p>稍等几分钟再"
-                      "试，或者换一个网络环境后重新登录，一般就可以恢复正常了。</p></div>";
-         }
-         return results;
-       }()),
+       Page("百度知道搜索",
+            [] {
+              std::string results;
+              for (int i = 0; i < 6; ++i) {
+                results +=
+                    "<div class=\"result\"><h3>登录时提示访问过于频繁怎么办</h3><p>稍等几分钟再"
+                    "试，或者换一个网络环境后重新登录，一般就可以恢复正常了。</p></div>";
+              }
+              return results;
+            }()),
        kFetched, ""},
       {"verification title as the start of a question", "", "", 200, false, "",
        Page("百度安全验证怎么关闭_百度知道", "", 30000), kFetched, ""},
