@@ -216,8 +216,10 @@ class SourceReader {
       if (!regex.Create(row.*check.cell, std::string_view(),
                         {.multiline = check.multiline, .quoteMarker = check.quoteMarker})) {
         FailKey(*table_.get(check.key), check.key, "is a pattern the engine rejects");
-      } else if (regex.GroupCount() == 0) {
+      } else if (regex.GroupCount() == 0 &&
+                 !(check.cell == &SourceRow::addressPattern && row.traits.questionYieldsAll)) {
         // Each stage takes what group 1 captures: without one it finds nothing.
+        // Rows whose question pattern yields all read no address group.
         FailKey(*table_.get(check.key), check.key, "is a pattern without a capture group");
       }
     }

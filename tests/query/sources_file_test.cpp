@@ -78,6 +78,10 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
       {"only a group that captures nothing",
        Source("例子").replace(Source("例子").find("(.*?)\">"), 5, "(?:.*?)"), kBuiltInNames,
        "source \"例子\": key \"address\" is a pattern without a capture group"},
+      {"address without a group where the question yields all",
+       Source("例子", "question_yields_all = true\n")
+           .replace(Source("例子").find("(.*?)\">"), 5, ".*?"),
+       added, ""},
       {"bytes that are no UTF-8", Source("例子") + "# \xff\n", kBuiltInNames,
        "sources.toml:8:3: the file is not valid UTF-8 here"},
       {"surrogate in a string", "[[source]]\nname = 'a\xed\xa0\x80'\n", kBuiltInNames,
