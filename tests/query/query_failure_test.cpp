@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 
@@ -192,6 +194,21 @@ TEST_F(QueryFailureTest, CookiesGoToTheLaterPagesOfTheSameQueryOnly) {
   const std::vector<std::optional<std::string>> expected = {std::nullopt, "BAIDUID=abc123:FG=1",
                                                             "BAIDUID=abc123:FG=1", std::nullopt};
   EXPECT_EQ(cookies, expected);
+}
+
+TEST_F(QueryFailureTest, CookiesOverTheCapAreDroppedAndSaid) {
+  sites_.AnswerPage(3, 1, [this](const httplib::Request&, httplib::Response& response) {
+    for (int i = 0; i < 60; ++i) response.set_header("Set-Cookie", "c" + std::to_string(i) + "=1");
+    response.set_content(sites_.Page(3, 1), "text/html");
+  });
+  Query(3, 2, "手机");
+  const std::vector<Text> progress = events_.Progress();
+  EXPECT_NE(std::ranges::find(progress, G("已丢弃超出上限的Cookie10个（每个站点最多50个，每个最多"
+                                          "4096字节）")),
+            progress.end());
+  const std::optional<std::string> sent = sites_.server().requests().back().header("Cookie");
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(std::count(sent->begin(), sent->end(), '='), 50);
 }
 
 TEST_F(QueryFailureTest, WebSearchRowsWithoutAddressesStillEndDone) {
