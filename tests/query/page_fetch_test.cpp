@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -138,12 +139,12 @@ TEST(PageFetch, LocationFormsAsHttpReadsThem) {
       {"Location: http://127.0.0.1:PORT/t/h", "/t/h"},
   };
   for (const Case& c : cases) {
-    int port = 0;
+    std::atomic<int> port = 0;  // set once the server listens; read on its threads
     RawServer server = Serving([&](const std::string& target) {
       if (!target.starts_with("/s?wd=")) return Page("<title>t</title>" + target);
       std::string line = c.header;
       if (const std::size_t at = line.find("PORT"); at != std::string::npos) {
-        line.replace(at, 4, std::to_string(port));
+        line.replace(at, 4, std::to_string(port.load()));
       }
       return RawServer::Response("302 Found", line + "\r\n", "");
     });
