@@ -43,8 +43,12 @@ std::vector<Text> MissingPages(std::span<const PageVerdict> verdicts, int pageCo
                     (verdict.kind == PageVerdictKind::kBlocked ? BlockedPhrase(verdict)
                                                                : NotFetchedPhrase(verdict)));
   }
-  if (pageCount > requested && requested > 0 && verdicts.back().kind == PageVerdictKind::kBlocked) {
-    lines.push_back(PageNumbers(requested + 1, pageCount) + A("未请求：站点已要求安全验证"));
+  // Pages stop early only after a block or a time-out.
+  if (pageCount > requested && requested > 0 && verdicts.back().kind != PageVerdictKind::kFetched) {
+    lines.push_back(PageNumbers(requested + 1, pageCount) +
+                    A(verdicts.back().kind == PageVerdictKind::kBlocked
+                          ? "未请求：站点已要求安全验证"
+                          : "未请求：站点超时"));
   }
   return lines;
 }
