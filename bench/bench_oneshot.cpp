@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,9 +25,9 @@
 #include <utility>
 #include <vector>
 
-#include "bench/child_process.h"
 #include "bench/peer_rules.h"
 #include "bench/run_benchmarks.h"
+#include "bench/timed_run.h"
 #include "robustness/hostile_sites.h"
 #include "support/test_certificates.h"
 
@@ -96,30 +95,11 @@ class Setup {
   std::filesystem::path folder_;
 };
 
-struct Finished {
-  double seconds = 0;
-  long peakBytes = 0;
-  int status = -1;
-  long lines = 0;
-  std::string firstLine;
-};
-
-// Runs `argv` to its end through peak_rss_run, reading its output, its
-// stderr discarded.
-Finished Run(const std::vector<std::string>& argv) {
+// Runs `argv` to its end through peak_rss_run.
+TimedRun Run(const std::vector<std::string>& argv) {
   std::vector<std::string> measured = {QUENLIT_PEAK_RSS_RUN};
   measured.insert(measured.end(), argv.begin(), argv.end());
-  const auto start = std::chrono::steady_clock::now();
-  ChildProcess child(measured, {}, ChildProcess::Stderr::kDiscarded);
-  Finished finished;
-  while (const auto line = child.ReadLine()) {
-    if (std::sscanf(line->c_str(), "peak-rss %ld", &finished.peakBytes) == 1) continue;
-    if (finished.lines++ == 0) finished.firstLine = *line;
-  }
-  finished.status = child.Wait();
-  finished.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return finished;
+  return RunTimed(measured);
 }
 
 // Every iteration's figures, by shape, over all repetitions.
@@ -150,7 +130,7 @@ void BM_OneShot(benchmark::State& state) {
   constexpr long kRows = kPages * kResultsPerPage;
   Samples& samples = gSamples[shape];
   for (auto _ : state) {
-    const Finished c = Run(cli), b = Run(bare), p = Run(peer);
+    const TimedRun c = Run(cli), b = Run(bare), p = Run(peer);
     if (c.status != 0 || c.lines != kRows) {
       state.SkipWithError("the command line did not list every result");
       break;

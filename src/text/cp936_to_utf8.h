@@ -12,8 +12,8 @@ namespace quenlit {
 
 // What a byte sequence that is no character of the code page becomes.
 enum class InvalidCp936 {
-  kReplacementChar,  // U+FFFD: for the pattern engine, which must tell it from "?"
-  kQuestionMark,     // "?": for what the user reads, as invalid UTF-8 shows
+  kReplacement,   // U+FFFD: for the pattern engine, which must tell it from "?"
+  kQuestionMark,  // "?": for what the user reads, as invalid UTF-8 shows
 };
 
 // The sink of a caller that needs only the text.
@@ -28,7 +28,7 @@ struct NoCp936Sink {
 // and length in `text`; `unit` the character written).
 template <typename Out, typename Sink>
 void AppendCp936AsUtf8(std::string_view text, Out& out, Sink&& sink,
-                       InvalidCp936 invalid = InvalidCp936::kReplacementChar) {
+                       InvalidCp936 invalid = InvalidCp936::kReplacement) {
   const Cp936Table& table = Cp936Table::Get();
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t i = 0;
