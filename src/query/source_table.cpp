@@ -20,6 +20,29 @@ SourceRow Row(std::string_view name, const std::string& searchAddress,
           traits};
 }
 
+// The web search's result blocks as served since 2021: rich cards
+// ("result-op c-container", their target in `mu`) and organic results
+// ("result c-container", the title's link a "/link?url=" one), and the cards
+// of the 2026 shape ("c-container", titles in "cosc-title" elements,
+// abstracts in "summary-text_" ones). A container inside another is part of
+// it; "大家还在搜" blocks are no results.
+SourceLayout WebSearchLayout() {
+  const std::string container =
+      "contains(concat(' ', normalize-space(@class), ' '), ' c-container ')";
+  const std::string titleLink =
+      "(.//h3//a | .//*[contains(@class, 'cosc-title')]/descendant-or-self::a)";
+  return {
+      Utf8ToAnsi("//div[" + container + "][not(ancestor::div[" + container +
+                 "])][not(@tpl = 'recommend_list')][not(.//*[normalize-space(text()[1]) = "
+                 "'大家还在搜'])]"),
+      Utf8ToAnsi(titleLink + "[1]"),
+      Utf8ToAnsi("(.//*[contains(@class, 'c-abstract') or contains(@class, 'summary-text_') or "
+                 "contains(@class, 'content-right_')])[1]"),
+      Utf8ToAnsi("(@mu[normalize-space()] | " + titleLink + "/@href)[1]"),
+      {},
+  };
+}
+
 constexpr SourceTraits kGbkPages{};
 constexpr SourceTraits kUtf8Pages{.pageEncoding = CharsetFamily::kUtf8};
 
@@ -31,7 +54,7 @@ std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts) {
   const std::string encyclopedia = "https://" + hosts.EncyclopediaSiteHost;
   const std::string library = "https://" + hosts.LibrarySiteHost;
   const std::string web = "https://" + hosts.WebSearchHost;
-  return {
+  std::array<SourceRow, kSourceCount> table = {
       Row("百度经验", experience + "/search?word=",
           R"re(target="_blank">(.*?)</a>.*\n<span class="succ-times">)re",
           R"re(<span class="abstract">(.*?)</span><br>)re", R"re(<a href="/article(.*?)")re",
@@ -57,6 +80,8 @@ std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts) {
           web + "/link?url=",
           {.pageEncoding = CharsetFamily::kUtf8, .questionYieldsAll = true, .resolvesLinks = true}),
   };
+  table[4].layout = WebSearchLayout();
+  return table;
 }
 
 }  // namespace quenlit
