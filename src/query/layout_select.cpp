@@ -73,6 +73,19 @@ void AppendEscaped(std::string& out, std::string_view text, bool inAttribute) {
   }
 }
 
+// Text as markup: what the parser decoded is escaped again, and U+00A0,
+// which code page 936 lacks, goes back to "&nbsp;" as the page wrote it.
+void AppendText(std::string& out, std::string_view text, bool inAttribute = false) {
+  constexpr std::string_view kNbsp = "\xC2\xA0";
+  for (std::size_t at = 0;;) {
+    const std::size_t nbsp = text.find(kNbsp, at);
+    AppendEscaped(out, text.substr(at, nbsp - at), inAttribute);
+    if (nbsp == std::string_view::npos) return;
+    out += "&nbsp;";
+    at = nbsp + kNbsp.size();
+  }
+}
+
 bool IsVoid(std::string_view name) {
   static constexpr std::array<std::string_view, 14> kVoid = {
       "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta",
@@ -91,7 +104,7 @@ void AppendStartTag(std::string& out, const xmlNode* element) {
     out += Chars(a->name);
     out += "=\"";
     for (const xmlNode* v = a->children; v; v = v->next) {
-      if (v->type == XML_TEXT_NODE) AppendEscaped(out, Chars(v->content), true);
+      if (v->type == XML_TEXT_NODE) AppendText(out, Chars(v->content), true);
     }
     out += '"';
   }
@@ -104,7 +117,7 @@ void AppendContent(std::string& out, const xmlNode* parent) {
   const xmlNode* node = parent->children;
   while (node && out.size() < kMaxPickBytes) {
     if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-      AppendEscaped(out, Chars(node->content), false);
+      AppendText(out, Chars(node->content));
     } else if (node->type == XML_ELEMENT_NODE) {
       AppendStartTag(out, node);
       if (node->children) {
@@ -152,7 +165,7 @@ std::string Markup(xmlXPathObject* object) {
   if (node && (node->type == XML_ELEMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE)) {
     AppendContent(out, node);
   } else {
-    AppendEscaped(out, StringValue(object), false);
+    AppendText(out, StringValue(object));
   }
   return out;
 }
