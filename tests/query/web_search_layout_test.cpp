@@ -5,6 +5,7 @@
 
 #include "engine_fixture.h"
 #include "query/query_outcome.h"
+#include "robustness/result_pages.h"
 
 namespace quenlit {
 namespace {
@@ -79,6 +80,30 @@ TEST_F(WebSearchLayoutTest, The2026ShapeListsItsCards) {
       {"[Hello] 文档", "[Hello] 的用法与示例", "https://docs.example.com/hello?a=1&b=2", true},
       {"你好，世界（[Hello]）", "程序员的第一行输出", "NEW2", false},
   });
+}
+
+TEST_F(WebSearchLayoutTest, AWholePageOfTodaysShapesGivesEachOfItsResults) {
+  test::ResultPageShape shape;
+  shape.source = kWebSearch;
+  shape.host = sites_.Host(kWebSearch);
+  shape.todaysShape = true;
+  shape.size = 1300 * 1000;
+  const std::string page = test::ResultPage(shape);
+  ASSERT_GE(page.size(), shape.size);
+  sites_.AnswerPage(kWebSearch, 1, [page](const httplib::Request&, httplib::Response& r) {
+    r.set_content(page, "text/html");
+  });
+  Query(kWebSearch, 1, "关键词");
+  const std::vector<Result> results = engine_.Results();
+  ASSERT_EQ(results.size(), 10u);
+  for (int k = 1; k <= 10; ++k) {
+    SCOPED_TRACE(k);
+    const Result& result = results[static_cast<std::size_t>(k - 1)];
+    EXPECT_EQ(result.title.rfind(G(test::ResultTitleWords(1, k) + " [关键词]"), 0), 0u)
+        << AnsiToUtf8(result.title);
+    EXPECT_NE(result.abstract.find(G("[关键词]")), std::string::npos) << AnsiToUtf8(result.abstract);
+    EXPECT_EQ(result.address, test::TodaysResultAddress(shape.host, k));
+  }
 }
 
 TEST_F(WebSearchLayoutTest, EveryPageOfAQueryIsRead) {
