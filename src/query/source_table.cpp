@@ -20,6 +20,34 @@ SourceRow Row(std::string_view name, const std::string& searchAddress,
           traits};
 }
 
+SourceLayout Layout(std::string_view results, std::string_view title, std::string_view abstract,
+                    std::string_view address) {
+  return {Utf8ToAnsi(results), Utf8ToAnsi(title), Utf8ToAnsi(abstract), Utf8ToAnsi(address), {}};
+}
+
+// The answer sites' result blocks by their structure, as the patterns know
+// them: a pattern that leans on the lines or the spacing between a block's
+// pieces misses them once the site writes them otherwise. Each result is the
+// nearest result block around an abstract that holds the result's link.
+SourceLayout ExperienceLayout() {
+  return Layout(
+    "//span[contains(@class, 'abstract')]/ancestor::*[self::dl or contains(@class, 'list-item')]"
+    "[.//a[starts-with(@href, '/article/')]][1]",
+    "(.//a[starts-with(@href, '/article/')])[1]", "(.//span[contains(@class, 'abstract')])[1]",
+    "substring-after((.//a[starts-with(@href, '/article/')])[1]/@href, '/article')");
+}
+SourceLayout EncyclopediaLayout() {
+  return Layout("//p[contains(@class, 'result-summary')]/ancestor::dd[.//a[contains(@class, "
+           "'result-title')]][1]",
+           "(.//a[contains(@class, 'result-title')])[1]",
+           "(.//p[contains(@class, 'result-summary')])[1]",
+           "(.//a[contains(@class, 'result-title')])[1]/@href");
+}
+SourceLayout LibraryLayout() {
+  return Layout("//p[contains(@class, 'summary')]/ancestor::dl[.//dt//a[@href]][1]", "(.//dt//a)[1]",
+           "(.//p[contains(@class, 'summary')])[1]", "(.//dt//a)[1]/@href");
+}
+
 // The web search's result blocks as served since 2021: rich cards
 // ("result-op c-container", their target in `mu`) and organic results
 // ("result c-container", the title's link a "/link?url=" one), and the cards
@@ -80,6 +108,9 @@ std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts) {
           web + "/link?url=",
           {.pageEncoding = CharsetFamily::kUtf8, .questionYieldsAll = true, .resolvesLinks = true}),
   };
+  table[0].layout = ExperienceLayout();
+  table[2].layout = EncyclopediaLayout();
+  table[3].layout = LibraryLayout();
   table[4].layout = WebSearchLayout();
   return table;
 }
