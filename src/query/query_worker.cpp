@@ -164,7 +164,9 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
     answerStage = StartAnswerStage(*page, request);
     questions = ExtractQuestions(*page, request.row.questionPattern, webSearch);
   }
-  if (questions.results.empty() && LayoutApplies(request, pages->verdicts)) {
+  // A rejected pattern ends the query as it always has, keeping the list.
+  if ((!patterns || (questions.accepted && questions.results.empty())) &&
+      LayoutApplies(request, pages->verdicts)) {
     QuestionStage byLayout =
         ExtractByLayout(*page, request.row.layout, request.row.addressPrefix);
     if (stop.stop_requested()) return;
