@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/row_count_events.h"
 #include "bench/run_benchmarks.h"
 #include "fixture_sites.h"
 #include "query/extraction.h"
@@ -88,18 +89,7 @@ void BM_PatternPageQuery(benchmark::State& state) {
   sites.AnswerPage(kWebSearch, 1, [](const httplib::Request&, httplib::Response& response) {
     response.set_content(page, "text/html; charset=utf-8");
   });
-  struct Events final : QueryEvents {
-    void Progress(const Text&) override {}
-    void State(QueryState value) override { state = value; }
-    void RowsCleared() override { rows = 0; }
-    void RowsAdded(const std::vector<RowCells>& added) override {
-      rows += static_cast<int>(added.size());
-    }
-    void CellsChanged(const std::vector<CellUpdate>&) override {}
-    void Finished(const QueryEnd&) override {}
-    QueryState state = QueryState::kBusy;
-    int rows = 0;
-  } events;
+  RowCountEvents events;
   QueryEngine engine(events);
   SearchRequest request;
   request.source = kWebSearch;
@@ -131,10 +121,10 @@ void BM_HtmlToText(benchmark::State& state) {
 
 void BM_FragmentParse(benchmark::State& state) {
   for (auto _ : state) {
-    xmlDoc* doc = htmlReadMemory(kAbstract.data(), static_cast<int>(kAbstract.size()), nullptr,
-                                 "UTF-8",
-                                 HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                                     HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED);
+    xmlDoc* doc =
+        htmlReadMemory(kAbstract.data(), static_cast<int>(kAbstract.size()), nullptr, "UTF-8",
+                       HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                           HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED);
     benchmark::DoNotOptimize(doc);
     xmlFreeDoc(doc);
   }
@@ -180,9 +170,10 @@ void PrintSummary(const RunTable& runs) {
   const RunFigures* without =
       FindRun(runs, "query_https/pattern_page/1.3MB/without_layout/0/real_time");
   if (with && without) {
-    std::printf("A page the patterns match, one-page query: %.2f ms with the layout, %.2f ms "
-                "without\n",
-                with->seconds * 1e3, without->seconds * 1e3);
+    std::printf(
+        "A page the patterns match, one-page query: %.2f ms with the layout, %.2f ms "
+        "without\n",
+        with->seconds * 1e3, without->seconds * 1e3);
   }
 }
 

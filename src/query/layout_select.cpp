@@ -14,17 +14,10 @@
 namespace quenlit {
 namespace {
 
-template <auto Free>
-struct Deleter {
-  template <typename T>
-  void operator()(T* p) const {
-    Free(p);
-  }
-};
-using Doc = std::unique_ptr<xmlDoc, Deleter<xmlFreeDoc>>;
-using Context = std::unique_ptr<xmlXPathContext, Deleter<xmlXPathFreeContext>>;
-using Expr = std::unique_ptr<xmlXPathCompExpr, Deleter<xmlXPathFreeCompExpr>>;
-using Object = std::unique_ptr<xmlXPathObject, Deleter<xmlXPathFreeObject>>;
+using Doc = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+using Context = std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)>;
+using Expr = std::unique_ptr<xmlXPathCompExpr, decltype(&xmlXPathFreeCompExpr)>;
+using Object = std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)>;
 
 // A whole page's markup in one title or abstract is no result text: a pick
 // stops growing past this, at a node's edge.
@@ -45,7 +38,8 @@ void PrepareLibxml() {
 
 Expr Compile(std::string_view cp936) {
   const std::string utf8 = AnsiToUtf8(cp936);
-  return Expr(xmlXPathCompile(reinterpret_cast<const xmlChar*>(utf8.c_str())));
+  return Expr(xmlXPathCompile(reinterpret_cast<const xmlChar*>(utf8.c_str())),
+              &xmlXPathFreeCompExpr);
 }
 
 const char* Chars(const xmlChar* text) {
@@ -88,8 +82,8 @@ void AppendText(std::string& out, std::string_view text, bool inAttribute = fals
 
 bool IsVoid(std::string_view name) {
   static constexpr std::array<std::string_view, 14> kVoid = {
-      "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta",
-      "param", "source", "track", "wbr"};
+      "area",  "base", "br",   "col",   "embed",  "hr",    "img",
+      "input", "link", "meta", "param", "source", "track", "wbr"};
   for (const std::string_view v : kVoid) {
     if (v == name) return true;
   }
@@ -145,7 +139,7 @@ const xmlNode* FirstNode(const xmlXPathObject& object) {
 
 Object Evaluate(xmlXPathCompExpr* expr, xmlXPathContext& context, xmlNode* node) {
   context.node = node;
-  return Object(xmlXPathCompiledEval(expr, &context));
+  return Object(xmlXPathCompiledEval(expr, &context), &xmlXPathFreeObject);
 }
 
 std::string StringValue(xmlXPathObject* object) {
@@ -181,9 +175,10 @@ struct CompiledLayout {
 };
 
 std::optional<CompiledLayout> CompileLayout(const SourceLayout& layout) {
-  CompiledLayout compiled{Compile(layout.results), Compile(layout.title),
-                          Compile(layout.abstract), Compile(layout.address),
-                          layout.answer.empty() ? nullptr : Compile(layout.answer)};
+  CompiledLayout compiled{
+      Compile(layout.results), Compile(layout.title), Compile(layout.abstract),
+      Compile(layout.address),
+      layout.answer.empty() ? Expr(nullptr, &xmlXPathFreeCompExpr) : Compile(layout.answer)};
   if (!compiled.results || !compiled.title || !compiled.abstract || !compiled.address ||
       (!layout.answer.empty() && !compiled.answer)) {
     return std::nullopt;
@@ -201,14 +196,16 @@ LayoutSelection SelectByLayout(std::string_view utf8Page, const SourceLayout& la
   if (!compiled) return selection;
   selection.accepted = true;
   if (utf8Page.empty() || utf8Page.size() > INT_MAX) return selection;
-  const Doc doc(htmlReadMemory(utf8Page.data(), static_cast<int>(utf8Page.size()), nullptr,
-                               "UTF-8",
+  const Doc doc(htmlReadMemory(utf8Page.data(), static_cast<int>(utf8Page.size()), nullptr, "UTF-8",
                                HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                                   HTML_PARSE_NONET | HTML_PARSE_COMPACT));
+                                   HTML_PARSE_NONET | HTML_PARSE_COMPACT),
+                &xmlFreeDoc);
   if (!doc) return selection;
-  const Context context(xmlXPathNewContext(doc.get()));
+  const Context context(xmlXPathNewContext(doc.get()), &xmlXPathFreeContext);
   if (!context) return selection;
-  const Object results = Evaluate(compiled->results.get(), *context, xmlDocGetRootElement(doc.get()));
+  xmlNode* root = xmlDocGetRootElement(doc.get());
+  if (!root) return selection;
+  const Object results = Evaluate(compiled->results.get(), *context, root);
   if (!results || results->type != XPATH_NODESET || !results->nodesetval) return selection;
   const xmlNodeSet& nodes = *results->nodesetval;
   for (int i = 0; i < nodes.nodeNr; ++i) {

@@ -22,8 +22,8 @@ struct LayoutPick {
 };
 
 struct LayoutSelection {
-  bool accepted = false;  // false when an expression does not compile
-  int matches = 0;        // every result node with a title, those past `maxResults` too
+  bool accepted = false;          // false when an expression does not compile
+  int matches = 0;                // every result node with a title, those past `maxResults` too
   std::vector<LayoutPick> picks;  // the first `maxResults` of them, in page order
 };
 

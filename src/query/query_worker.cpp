@@ -167,8 +167,7 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   // A rejected pattern ends the query as it always has, keeping the list.
   if ((!patterns || (questions.accepted && questions.results.empty())) &&
       LayoutApplies(request, pages->verdicts)) {
-    QuestionStage byLayout =
-        ExtractByLayout(*page, request.row.layout, request.row.addressPrefix);
+    QuestionStage byLayout = ExtractByLayout(*page, request.row.layout, request.row.addressPrefix);
     if (stop.stop_requested()) return;
     if (!byLayout.results.empty()) {
       return ShowLayoutRows(events, store, std::move(byLayout), startTick, outcome(true));

@@ -31,21 +31,22 @@ SourceLayout Layout(std::string_view results, std::string_view title, std::strin
 // nearest result block around an abstract that holds the result's link.
 SourceLayout ExperienceLayout() {
   return Layout(
-    "//span[contains(@class, 'abstract')]/ancestor::*[self::dl or contains(@class, 'list-item')]"
-    "[.//a[starts-with(@href, '/article/')]][1]",
-    "(.//a[starts-with(@href, '/article/')])[1]", "(.//span[contains(@class, 'abstract')])[1]",
-    "substring-after((.//a[starts-with(@href, '/article/')])[1]/@href, '/article')");
+      "//span[contains(@class, 'abstract')]/ancestor::*[self::dl or contains(@class, 'list-item')]"
+      "[.//a[starts-with(@href, '/article/')]][1]",
+      "(.//a[starts-with(@href, '/article/')])[1]", "(.//span[contains(@class, 'abstract')])[1]",
+      "substring-after((.//a[starts-with(@href, '/article/')])[1]/@href, '/article')");
 }
 SourceLayout EncyclopediaLayout() {
-  return Layout("//p[contains(@class, 'result-summary')]/ancestor::dd[.//a[contains(@class, "
-           "'result-title')]][1]",
-           "(.//a[contains(@class, 'result-title')])[1]",
-           "(.//p[contains(@class, 'result-summary')])[1]",
-           "(.//a[contains(@class, 'result-title')])[1]/@href");
+  return Layout(
+      "//p[contains(@class, 'result-summary')]/ancestor::dd[.//a[contains(@class, "
+      "'result-title')]][1]",
+      "(.//a[contains(@class, 'result-title')])[1]",
+      "(.//p[contains(@class, 'result-summary')])[1]",
+      "(.//a[contains(@class, 'result-title')])[1]/@href");
 }
 SourceLayout LibraryLayout() {
-  return Layout("//p[contains(@class, 'summary')]/ancestor::dl[.//dt//a[@href]][1]", "(.//dt//a)[1]",
-           "(.//p[contains(@class, 'summary')])[1]", "(.//dt//a)[1]/@href");
+  return Layout("//p[contains(@class, 'summary')]/ancestor::dl[.//dt//a[@href]][1]",
+                "(.//dt//a)[1]", "(.//p[contains(@class, 'summary')])[1]", "(.//dt//a)[1]/@href");
 }
 
 // The web search's result blocks as served since 2021: rich cards

@@ -83,12 +83,11 @@ class SourceReader {
     }
     if (!ok_) return std::nullopt;
     // A source described by its layout alone has no patterns.
-    const bool byLayout = given.contains(kLayout) && std::ranges::none_of(kPatterns, [&](auto& p) {
-      return given.contains(p.key);
-    });
+    const auto givenKey = [&](const PatternCheck& check) { return given.contains(check.key); };
+    const bool byLayout = given.contains(kLayout) && std::ranges::none_of(kPatterns, givenKey);
     for (const TextKey& text : kTextKeys) {
-      const bool pattern = std::ranges::find(kPatterns, text.key, &PatternCheck::key) !=
-                           kPatterns.end();
+      const bool pattern =
+          std::ranges::find(kPatterns, text.key, &PatternCheck::key) != kPatterns.end();
       const bool required = (source.enabled && !(byLayout && pattern)) || text.key == "name";
       if (required && !given.contains(text.key)) {
         Fail(table_.source(), "missing key \"" + std::string(text.key) + "\"");

@@ -126,11 +126,10 @@ TEST_F(FixtureSitesTest, TodaysWebSearchPageInJsonLines) {
   EXPECT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 2u) << run.out;
-  EXPECT_EQ(lines[0],
-            R"({"row": 0, "title": "[Hello] 文档", "abstract": "[Hello] 的用法与示例", )"
-            R"("question": "#6Hello#0 文档", "answer": "#6Hello#0 的用法与示例", )"
-            R"("address": "https://docs.example.com/hello?a=1&b=2", )"
-            R"("open": "https://docs.example.com/hello?a=1&b=2"})");
+  EXPECT_EQ(lines[0], R"({"row": 0, "title": "[Hello] 文档", "abstract": "[Hello] 的用法与示例", )"
+                      R"("question": "#6Hello#0 文档", "answer": "#6Hello#0 的用法与示例", )"
+                      R"("address": "https://docs.example.com/hello?a=1&b=2", )"
+                      R"("open": "https://docs.example.com/hello?a=1&b=2"})");
   EXPECT_NE(lines[1].find(R"("address": "http://)" + sites_.Host(4) + R"(/link?url=NEW2")"),
             std::string::npos)
       << lines[1];

@@ -44,15 +44,20 @@ class CliSourcesTest : public ::testing::Test {
   test::FixtureSites sites_;
 };
 
-std::vector<std::string> Titles(const std::string& jsonLines) {
-  std::vector<std::string> titles;
-  const std::string key = R"("title": ")";
+// The string values of `key` in JSON lines, up to the first quote in each.
+std::vector<std::string> Values(const std::string& jsonLines, const std::string& name) {
+  std::vector<std::string> values;
+  const std::string key = "\"" + name + "\": \"";
   for (std::size_t at = jsonLines.find(key); at != std::string::npos;
        at = jsonLines.find(key, at + 1)) {
     const std::size_t begin = at + key.size();
-    titles.push_back(jsonLines.substr(begin, jsonLines.find('"', begin) - begin));
+    values.push_back(jsonLines.substr(begin, jsonLines.find('"', begin) - begin));
   }
-  return titles;
+  return values;
+}
+
+std::vector<std::string> Titles(const std::string& jsonLines) {
+  return Values(jsonLines, "title");
 }
 
 // What a user does when a site changes: print the table, edit a pattern, add
@@ -94,17 +99,6 @@ TEST_F(CliSourcesTest, PrintedTableEditedAndExtendedDrivesTheQuery) {
   EXPECT_EQ(again.out, printed.out);
 }
 
-std::vector<std::string> Addresses(const std::string& jsonLines) {
-  std::vector<std::string> addresses;
-  const std::string key = R"("address": ")";
-  for (std::size_t at = jsonLines.find(key); at != std::string::npos;
-       at = jsonLines.find(key, at + 1)) {
-    const std::size_t begin = at + key.size();
-    addresses.push_back(jsonLines.substr(begin, jsonLines.find('"', begin) - begin));
-  }
-  return addresses;
-}
-
 // README's "Fixing a source" examples, their hosts pointed at the fixture
 // sites: a source by its layout alone, and a pattern over several lines.
 TEST_F(CliSourcesTest, ReadmeExamplesQueryTheFixtureSites) {
@@ -135,22 +129,24 @@ request = 'inet'
   const CliRun check = Cli({"--check-sources", file});
   EXPECT_EQ(check.status, 0) << check.err;
 
-  const CliRun layout = Cli({"--sources", file, "--source", "百度知道", "--pages", "1", "--json", "手机"});
+  const CliRun layout =
+      Cli({"--sources", file, "--source", "百度知道", "--pages", "1", "--json", "手机"});
   EXPECT_EQ(layout.status, 0) << layout.err;
   ASSERT_EQ(Titles(layout.out).size(), 3u) << layout.out;
   EXPECT_EQ(Titles(layout.out)[0], "[手机] 套怎么选？");
   EXPECT_NE(layout.out.find(R"("title": "旧[手机]回收 \"报价\"")"), std::string::npos);
-  EXPECT_EQ(Addresses(layout.out),
+  EXPECT_EQ(Values(layout.out, "address"),
             (std::vector<std::string>{"https://zhidao.baidu.com/question/1201.html?fr=iks&word=x",
                                       answers + "/question/1202.html?fr=iks&word=x",
                                       answers + "/question/1203.html?fr=iks&word=x"}));
   EXPECT_NE(layout.out.find(R"("abstract": "答：选[手机]套要看材质/手感")"), std::string::npos)
       << layout.out;
 
-  const CliRun lines = Cli({"--sources", file, "--source", "百度经验", "--pages", "1", "--json", "手机"});
+  const CliRun lines =
+      Cli({"--sources", file, "--source", "百度经验", "--pages", "1", "--json", "手机"});
   EXPECT_EQ(lines.status, 0) << lines.err;
-  EXPECT_EQ(Titles(lines.out), (std::vector<std::string>{"如何挑选[手机] 壳",
-                                                         "C# 调用 {JSON} 接口的[手机]应用"}));
+  EXPECT_EQ(Titles(lines.out),
+            (std::vector<std::string>{"如何挑选[手机] 壳", "C# 调用 {JSON} 接口的[手机]应用"}));
 }
 
 TEST_F(CliSourcesTest, ProblemsExitWithTwoBeforeAnyRequest) {

@@ -145,8 +145,7 @@ std::vector<std::string> FixtureSites::SearchTargets() const {
 }
 
 std::string FixtureSites::Page(int source, int page) const {
-  return File("source" + std::to_string(source) + "_page" + std::to_string(page) + ".html",
-              source);
+  return File("source" + std::to_string(source) + "_page" + std::to_string(page) + ".html", source);
 }
 
 std::string FixtureSites::File(const std::string& name, int source) const {

@@ -38,8 +38,9 @@ TEST(LayoutSelectTest, PicksEachResultInPageOrderAsMarkup) {
 }
 
 TEST(LayoutSelectTest, StringsAndAttributesStayText) {
-  const std::string page = "<div class='r' data-t='&lt;em&gt;x' mu=' https://a.example/p '>"
-                           "<b>one</b><b>two</b></div>";
+  const std::string page =
+      "<div class='r' data-t='&lt;em&gt;x' mu=' https://a.example/p '>"
+      "<b>one</b><b>two</b></div>";
   const LayoutSelection selection = SelectByLayout(
       page, Layout("//div", "@data-t", "concat(b[1], '<', b[2])", "@mu", "b[2]"), 10);
   ASSERT_EQ(selection.picks.size(), 1u);

@@ -36,7 +36,8 @@ TEST_F(SourceLayoutsTest, FixturePagesGiveThePatternsResults) {
     std::vector<Expected> rows;
   } cases[] = {
       {0,
-       {{"如何挑选[手机] 壳", "[手机]壳的材质有很多种/硅胶、皮革“哪种好”", "/article/3a2f7c2e6b.html"},
+       {{"如何挑选[手机] 壳", "[手机]壳的材质有很多种/硅胶、皮革“哪种好”",
+         "/article/3a2f7c2e6b.html"},
         {"C# 调用 {JSON} 接口的[手机]应用", "用 \"HttpClient\" 读取接口",
          "/article/9bc1e0d77f.html"}}},
       {2,
@@ -82,7 +83,8 @@ TEST_F(SourceLayoutsTest, APageWrittenOnOneLineIsListedByTheLayout) {
     response.set_content(page, "text/html; charset=utf-8");
   });
   Query(0, 1, "手机");
-  EXPECT_EQ(Column(0), (std::vector<Text>{G("如何挑选[手机] 壳"), G("C# 调用 {JSON} 接口的[手机]应用")}));
+  EXPECT_EQ(Column(0),
+            (std::vector<Text>{G("如何挑选[手机] 壳"), G("C# 调用 {JSON} 接口的[手机]应用")}));
   const std::vector<Result> results = engine_.Results();
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[1].address, Site(0, "/article/9bc1e0d77f.html"));

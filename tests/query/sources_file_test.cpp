@@ -39,8 +39,8 @@ std::string Source(const std::string& name, const std::string& extra = "") {
 // A [[source]] table given by a layout; `layout` holds the [source.layout]
 // table's lines.
 std::string LayoutSource(const std::string& layout, const std::string& patterns = "") {
-  return "[[source]]\nname = '版式'\nsearch = 'https://example.org/?q='\nprefix = ''\n" +
-         patterns + "[source.layout]\n" + layout;
+  return "[[source]]\nname = '版式'\nsearch = 'https://example.org/?q='\nprefix = ''\n" + patterns +
+         "[source.layout]\n" + layout;
 }
 const std::string kLayoutLines =
     "results = '//li'\ntitle = 'h3'\nabstract = 'p'\naddress = 'a/@href'\n";
@@ -107,9 +107,8 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
        LayoutSource(kLayoutLines + "answer = 'p[2]'\n",
                     "question = 'q'\nanswer = 'a'\naddress = 'b'\n"),
        withLayout, ""},
-      {"layout beside some patterns",
-       LayoutSource(kLayoutLines, "question = 'q'\nanswer = 'a'\n"), kBuiltInNames,
-       "source \"版式\": missing key \"address\""},
+      {"layout beside some patterns", LayoutSource(kLayoutLines, "question = 'q'\nanswer = 'a'\n"),
+       kBuiltInNames, "source \"版式\": missing key \"address\""},
       {"layout key missing", LayoutSource("results = '//li'\ntitle = 'h3'\nabstract = 'p'\n"),
        kBuiltInNames, "source \"版式\": missing key \"layout.address\""},
       {"unknown layout key", LayoutSource(kLayoutLines + "colour = 'red'\n"), kBuiltInNames,
@@ -118,8 +117,8 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
        "key \"layout\" must be a [source.layout] table"},
       {"rejected XPath", LayoutSource(kLayoutLines + "answer = 'p['\n"), kBuiltInNames,
        "sources.toml:10:10: source \"版式\": key \"layout.answer\" is an XPath expression"},
-      {"layout expression not a string", LayoutSource("results = 3\ntitle = 'h3'\nabstract = 'p'\naddress = 'a'\n"),
-       kBuiltInNames,
+      {"layout expression not a string",
+       LayoutSource("results = 3\ntitle = 'h3'\nabstract = 'p'\naddress = 'a'\n"), kBuiltInNames,
        "key \"layout.results\" takes a string"},
       {"top-level key", "timeout = 3\n", kBuiltInNames, "unknown key \"timeout\""},
       {"source not a table array", "source = 'x'\n", kBuiltInNames, "[[source]] tables"},
@@ -161,9 +160,8 @@ TEST(SourcesFile, ReadsEveryKeyIntoTheRow) {
 }
 
 TEST(SourcesFile, ReadsALayoutIntoTheRow) {
-  const SourcesLoad load =
-      MergeSources(LayoutSource(kLayoutLines + "answer = 'p[contains(., \"答\")]'\n"), "f",
-                   SourceTable());
+  const SourcesLoad load = MergeSources(
+      LayoutSource(kLayoutLines + "answer = 'p[contains(., \"答\")]'\n"), "f", SourceTable());
   ASSERT_TRUE(load.problems.empty()) << load.problems.front();
   const SourceRow& row = load.table.back();
   EXPECT_EQ(row.layout, (SourceLayout{"//li", "h3", "p", "a/@href", G("p[contains(., \"答\")]")}));

@@ -101,7 +101,8 @@ TEST_F(WebSearchLayoutTest, AWholePageOfTodaysShapesGivesEachOfItsResults) {
     const Result& result = results[static_cast<std::size_t>(k - 1)];
     EXPECT_EQ(result.title.rfind(G(test::ResultTitleWords(1, k) + " [关键词]"), 0), 0u)
         << AnsiToUtf8(result.title);
-    EXPECT_NE(result.abstract.find(G("[关键词]")), std::string::npos) << AnsiToUtf8(result.abstract);
+    EXPECT_NE(result.abstract.find(G("[关键词]")), std::string::npos)
+        << AnsiToUtf8(result.abstract);
     EXPECT_EQ(result.address, test::TodaysResultAddress(shape.host, k));
   }
 }
@@ -127,8 +128,9 @@ TEST_F(WebSearchLayoutTest, APageThePatternsMatchIsNotReadByTheLayout) {
 }
 
 TEST_F(WebSearchLayoutTest, AVerificationPageIsNotReadByTheLayout) {
-  const std::string body = "<html><head><title>百度安全验证</title></head><body>"
-                           "<div class='c-container'><h3><a href='/x'>t</a></h3></div></body></html>";
+  const std::string body =
+      "<html><head><title>百度安全验证</title></head><body>"
+      "<div class='c-container'><h3><a href='/x'>t</a></h3></div></body></html>";
   sites_.AnswerPage(kWebSearch, 1, [body](const httplib::Request&, httplib::Response& r) {
     r.set_content(body, "text/html; charset=utf-8");
   });

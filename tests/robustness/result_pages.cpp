@@ -34,9 +34,10 @@ class PageWriter {
       }
     }
     if (shape_.todaysShape) {
-      out_ += "<div class=\"result-op c-container new-pmd\" tpl=\"recommend_list\"><div "
-              "class=\"c-title\">大家还在搜</div><h3><a href=\"/s?wd=" +
-              Number() + "\">" + Words(2) + "</a></h3></div>\n";
+      out_ +=
+          "<div class=\"result-op c-container new-pmd\" tpl=\"recommend_list\"><div "
+          "class=\"c-title\">大家还在搜</div><h3><a href=\"/s?wd=" +
+          Number() + "\">" + Words(2) + "</a></h3></div>\n";
     }
     out_ += "</div></div>\n";
     while (out_.size() < shape_.size) Filler();
@@ -179,8 +180,8 @@ class PageWriter {
       default:
         out_ += "<div class=\"c-container\" tpl=\"www_index\" id=\"" + std::to_string(k) +
                 "\">\n<!--s-data:{\"title\":\"" + Words(2) + "\",\"url\":\"" + address +
-                "\"}-->\n<div class=\"cosc-title_3XDkb\"><a href=\"" + address + "\">" +
-                Title(k) + "</a></div>\n<span class=\"summary-text_560AW\">" + Abstract() +
+                "\"}-->\n<div class=\"cosc-title_3XDkb\"><a href=\"" + address + "\">" + Title(k) +
+                "</a></div>\n<span class=\"summary-text_560AW\">" + Abstract() +
                 "</span>\n</div>\n";
     }
   }
