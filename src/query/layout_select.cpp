@@ -5,7 +5,6 @@
 #include <libxml/xpathInternals.h>
 
 #include <array>
-#include <climits>
 #include <memory>
 #include <mutex>
 
@@ -22,6 +21,18 @@ using Object = std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)>;
 // A whole page's markup in one title or abstract is no result text: a pick
 // stops growing past this, at a node's edge.
 constexpr std::size_t kMaxPickBytes = 256 * 1024;
+
+// A page dense in elements makes a tree twenty times its size: the layout
+// reads no further than a few ordinary result pages reach.
+constexpr std::size_t kMaxLayoutBytes = 8 * 1024 * 1024;
+
+// The first kMaxLayoutBytes of `page`, not ending inside a UTF-8 character.
+std::string_view LayoutInput(std::string_view page) {
+  if (page.size() <= kMaxLayoutBytes) return page;
+  std::size_t end = kMaxLayoutBytes;
+  while (end > 0 && (static_cast<unsigned char>(page[end]) & 0xC0) == 0x80) --end;
+  return page.substr(0, end);
+}
 
 void Quiet(void*, const char*, ...) {}
 void QuietStructured(void*, xmlErrorPtr) {}
@@ -195,8 +206,9 @@ LayoutSelection SelectByLayout(std::string_view utf8Page, const SourceLayout& la
   std::optional<CompiledLayout> compiled = CompileLayout(layout);
   if (!compiled) return selection;
   selection.accepted = true;
-  if (utf8Page.empty() || utf8Page.size() > INT_MAX) return selection;
-  const Doc doc(htmlReadMemory(utf8Page.data(), static_cast<int>(utf8Page.size()), nullptr, "UTF-8",
+  const std::string_view input = LayoutInput(utf8Page);
+  if (input.empty()) return selection;
+  const Doc doc(htmlReadMemory(input.data(), static_cast<int>(input.size()), nullptr, "UTF-8",
                                HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                                    HTML_PARSE_NONET | HTML_PARSE_COMPACT),
                 &xmlFreeDoc);

@@ -30,7 +30,9 @@ struct LayoutSelection {
 // Parses `utf8Page` (one or several pages one after another) as HTML and runs
 // `layout` over it (its expressions code page 936): each node `results`
 // selects, in document order, gives one pick unless its title is empty.
-// Never fails on page text; an expression selecting nothing gives nothing.
+// Past its first 8 MB the page is not read (a page that dense in elements
+// would hold a tree twenty times its size). Never fails on page text; an
+// expression selecting nothing gives nothing.
 LayoutSelection SelectByLayout(std::string_view utf8Page, const SourceLayout& layout,
                                int maxResults);
 

@@ -70,6 +70,15 @@ TEST(LayoutSelectTest, PagesJoinedOneAfterAnotherAreReadWhole) {
   EXPECT_EQ(selection.picks[1].title, "b");
 }
 
+TEST(LayoutSelectTest, TextPastEightMegabytesIsNotRead) {
+  // The cut falls inside a three-byte character.
+  const std::string filler = std::string(8 * 1024 * 1024 - 30, 'x') + "中文";
+  const LayoutSelection selection = SelectByLayout(
+      "<li class='r'><h3>a</h3></li>" + filler + "<li class='r'><h3>b</h3></li>", kItems, 10);
+  ASSERT_EQ(selection.picks.size(), 1u);
+  EXPECT_EQ(selection.picks[0].title, "a");
+}
+
 TEST(LayoutSelectTest, HostilePagesGiveNothingOrTheirResultsQuietly) {
   std::string nested;
   for (int i = 0; i < 20000; ++i) nested += "<div><span>";
