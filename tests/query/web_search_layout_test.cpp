@@ -107,6 +107,21 @@ TEST_F(WebSearchLayoutTest, AWholePageOfTodaysShapesGivesEachOfItsResults) {
   }
 }
 
+TEST_F(WebSearchLayoutTest, APageOfMoreThanAThousandResultsListsTheFirstThousandAndSaysSo) {
+  std::string page = "<html><body>";
+  for (int i = 0; i < 1005; ++i) {
+    page += "<div class=\"c-container\"><h3><a href=\"http://e.example/" + std::to_string(i) +
+            "\">t" + std::to_string(i) + "</a></h3></div>";
+  }
+  sites_.AnswerPage(kWebSearch, 1, [page](const httplib::Request&, httplib::Response& r) {
+    r.set_content(page, "text/html; charset=utf-8");
+  });
+  Query(kWebSearch, 1, "Hello");
+  ASSERT_EQ(events_.Rows().size(), 1000u);
+  EXPECT_EQ(events_.Rows().back().title, "t999");
+  EXPECT_NE(events_.Progress().back().find(G("（结果过多，只列出前1000条）")), std::string::npos);
+}
+
 TEST_F(WebSearchLayoutTest, EveryPageOfAQueryIsRead) {
   Serve("web2021_page.html", 1);
   Serve("web2026_page.html", 2);
