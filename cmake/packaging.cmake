@@ -18,9 +18,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # HTTPS needs the system's certificate authorities, which no library names.
-# libxml2 (layouts) is linked, so dpkg-shlibdeps names it too; it is named
-# here as well so that the package says so when that lookup is off.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates, libxml2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ca-certificates")
 # The Chinese interface wants a CJK font; "查看原文" hands the address to xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, xdg-utils")
 include(CPack)
