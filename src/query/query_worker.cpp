@@ -156,8 +156,9 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
     return DescribeOutcome(pages->verdicts, Known(request) ? request.pages : 0, rowsFound);
   };
 
-  // A row given by its layout alone has no patterns to run.
-  const bool patterns = !request.row.questionPattern.empty();
+  // A row given by its layout alone has no patterns to run; without a layout
+  // an empty pattern runs as it always has.
+  const bool patterns = !request.row.questionPattern.empty() || request.row.layout.results.empty();
   std::future<AnswerStage> answerStage;
   QuestionStage questions;
   if (patterns) {
