@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/row_count_events.h"
 #include "bench/run_benchmarks.h"
 #include "query/query_engine.h"
 #include "query/source_table.h"
@@ -67,19 +68,7 @@ std::map<int, Connections> gConnections;
 void BM_Query(benchmark::State& state) {
   const int source = static_cast<int>(state.range(0));
   Sites& sites = Sites::Get();
-  // What a caller keeps of the events: the state and the rows.
-  struct Events final : QueryEvents {
-    void Progress(const Text&) override {}
-    void State(QueryState value) override { state = value; }
-    void RowsCleared() override { rows = 0; }
-    void RowsAdded(const std::vector<RowCells>& added) override {
-      rows += static_cast<int>(added.size());
-    }
-    void CellsChanged(const std::vector<CellUpdate>&) override {}
-    void Finished(const QueryEnd&) override {}
-    QueryState state = QueryState::kBusy;
-    int rows = 0;
-  } events;
+  RowCountEvents events;
   QueryEngine engine(events);
   SearchRequest request;
   request.source = source;

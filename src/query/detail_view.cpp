@@ -39,7 +39,7 @@ std::optional<Text> AddressToOpen(const Result& result, const SourceTraits& trai
   if (!result.address || result.address->empty()) return std::nullopt;
   Text address = *result.address;
   // Every address of such a source is a link page, whatever its path.
-  if (traits.resolvesLinks) address = Resolve(address, true);
+  if (traits.resolvesLinks && !result.addressOpensAsIs) address = Resolve(address, true);
   return BrowserAddress(address);
 }
 

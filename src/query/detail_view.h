@@ -19,8 +19,9 @@ Text ResolveRedirect(const Text& address);
 // The address "查看原文" opens for `result` of a source with `traits`: the
 // result's address; where the source resolves links, what it leads to as
 // ResolveRedirect tells it for a "/link?url=" link, whatever its path (one
-// request). In the form BrowserAddress gives it; nothing when the result has
-// no address or BrowserAddress refuses it.
+// request), unless the result's address opens as it is. In the form
+// BrowserAddress gives it; nothing when the result has no address or
+// BrowserAddress refuses it.
 std::optional<Text> AddressToOpen(const Result& result, const SourceTraits& traits);
 
 }  // namespace quenlit

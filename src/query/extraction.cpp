@@ -6,9 +6,11 @@
 #include "query/answer_cell.h"
 #include "query/decimal_text.h"
 #include "query/html_to_text.h"
+#include "query/layout_select.h"
 #include "query/multi_replace.h"
 #include "query/result_address.h"
 #include "query/system_texts.h"
+#include "text/encoding.h"
 #include "text/regex_object.h"
 
 namespace quenlit {
@@ -31,14 +33,18 @@ Text FoundText(const Text& prefix, int i, std::string_view group) {
   return text;
 }
 
-Result WebSearchResult(const RegexObject& regex, int i) {
-  const std::string_view title = regex.SubMatchView(i, 2);
-  const std::string_view abstract = regex.SubMatchView(i, 1);
+// Title and abstract as markup: the web search's groups, a layout's picks.
+Result MarkupResult(std::string_view title, std::string_view abstract) {
   Result result;
   result.title = HtmlToText(SpaceCleanup(ListMarks(title)));
   result.question = HtmlToText(SpaceCleanup(WebDetailMarks(title)));
   result.abstract = HtmlToText(AbstractCleanup(ListMarks(abstract)));
   result.answer = HtmlToText(AbstractCleanup(WebDetailMarks(abstract)));
+  return result;
+}
+
+Result WebSearchResult(const RegexObject& regex, int i) {
+  Result result = MarkupResult(regex.SubMatchView(i, 2), regex.SubMatchView(i, 1));
   result.address = Text(regex.SubMatchView(i, 3));
   return result;
 }
@@ -101,6 +107,30 @@ AddressStage MatchAddresses(const RegexSubject& page, std::string_view pattern,
     const std::string_view group = regex.SubMatchView(i, 1);
     stage.addresses.push_back(ResultAddress(prefix, group));
     stage.progress.push_back(Texts().addressMatched + std::to_string(i) + Texts().matchedSuffix);
+  }
+  return stage;
+}
+
+QuestionStage ExtractByLayout(const RegexSubject& page, const SourceLayout& layout,
+                              std::string_view prefix) {
+  QuestionStage stage;
+  const LayoutSelection selection =
+      SelectByLayout(page.prepared()->engineText(), layout, kMaxResults);
+  if (!selection.accepted) return stage;
+  stage.accepted = true;
+  stage.matches = selection.matches;
+  int i = 0;
+  for (const LayoutPick& pick : selection.picks) {
+    const Text title = Utf8ToAnsi(pick.title);
+    Result result = MarkupResult(title, Utf8ToAnsi(pick.abstract));
+    if (pick.answer) {
+      result.answer = HtmlToText(AbstractCleanup(WebDetailMarks(Utf8ToAnsi(*pick.answer))));
+    }
+    result.address = ResultAddress(prefix, Utf8ToAnsi(pick.address));
+    // A layout may take a card's own target beside the redirect links.
+    result.addressOpensAsIs = Find(*result.address, "/link?url=") < 0;
+    stage.results.push_back(std::move(result));
+    stage.progress.push_back(FoundText(Texts().questionFound, ++i, title));
   }
   return stage;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "query/result.h"
+#include "query/source_table.h"
 #include "text/gbk_text.h"
 #include "text/regex_subject.h"
 
@@ -56,6 +57,14 @@ AnswerStage ExtractAnswers(const RegexSubject& page, std::string_view pattern, b
 // group.
 AddressStage MatchAddresses(const RegexSubject& page, std::string_view pattern,
                             std::string_view prefix, bool webSearch);
+
+// The rows of `layout` over the page's markup, for a row whose patterns found
+// none: each pick's texts go through the steps of the web search's groups,
+// and its address is ResultAddress(`prefix`, address). `accepted` is false
+// when an expression does not compile; `progress` as ExtractQuestions writes
+// it.
+QuestionStage ExtractByLayout(const RegexSubject& page, const SourceLayout& layout,
+                              std::string_view prefix);
 
 // "处理耗时：" + the seconds from `startTick` to `nowTick` (as DecimalText
 // writes them, under any locale) + "秒".

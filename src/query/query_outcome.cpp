@@ -93,6 +93,8 @@ QueryOutcome DescribeOutcome(std::span<const PageVerdict> verdicts, int pageCoun
   if (largest > typicalEmptyPageBytes) {
     reason += A("；但页面比通常的无结果页大（") + std::to_string(largest / 1024) +
               A(" KB），站点的页面布局可能已改变");
+    // The window says what the command line says, in its own pane's style.
+    outcome.paneText += A("（页面比通常的无结果页大，站点的页面布局可能已改变）");
   }
   outcome.notes.push_back(std::move(reason));
   return outcome;

@@ -98,6 +98,43 @@ void InBatches(QueryEvents& events, const std::vector<Item>& items,
   }
 }
 
+// Whether the row's layout is to read pages its patterns found no rows in:
+// it has one and a page arrived that is no verification page.
+bool LayoutApplies(const SearchRequest& request, const std::vector<PageVerdict>& verdicts) {
+  return !request.row.layout.results.empty() &&
+         std::ranges::any_of(verdicts, [](const PageVerdict& verdict) {
+           return verdict.kind == PageVerdictKind::kFetched;
+         });
+}
+
+// The closing texts and events of a query that found rows.
+void Done(QueryEvents& events, const std::vector<Result>& results, std::uint32_t startTick,
+          bool cut, QueryOutcome outcome) {
+  const std::uint32_t elapsed = TickCount() - startTick;
+  // Said where it stays in view: after the elapsed time.
+  events.Progress(ElapsedText(startTick, startTick + elapsed) +
+                  (cut ? Texts().resultsCut : Text()));
+  events.State(QueryState::kDone);
+  events.Finished({true, elapsed, results.front(), std::move(outcome)});
+}
+
+// A layout's rows come whole, as the web search's do: listed with the
+// question stage's texts, then the other stages' opening texts.
+void ShowLayoutRows(QueryEvents& events, ResultStore& store, QuestionStage stage,
+                    std::uint32_t startTick, QueryOutcome outcome) {
+  events.RowsCleared();
+  events.Progress(Texts().questionsStart);
+  const bool cut = stage.matches > static_cast<int>(stage.results.size());
+  store.Publish(stage.results);
+  std::vector<RowCells> rows;
+  rows.reserve(stage.results.size());
+  for (const Result& result : stage.results) rows.push_back({result.title, result.abstract});
+  InBatches(events, rows, stage.progress, [&](const auto& batch) { events.RowsAdded(batch); });
+  events.Progress(Texts().answersStart);
+  events.Progress(Texts().addressesStart);
+  Done(events, stage.results, startTick, cut, std::move(outcome));
+}
+
 }  // namespace
 
 Text FetchText(const Text& address) {
@@ -126,8 +163,24 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
     return DescribeOutcome(pages->verdicts, Known(request) ? request.pages : 0, rowsFound);
   };
 
-  std::future<AnswerStage> answerStage = StartAnswerStage(*page, request);
-  QuestionStage questions = ExtractQuestions(*page, request.row.questionPattern, webSearch);
+  // A row given by its layout alone has no patterns to run; without a layout
+  // an empty pattern runs as it always has.
+  const bool patterns = !request.row.questionPattern.empty() || request.row.layout.results.empty();
+  std::future<AnswerStage> answerStage;
+  QuestionStage questions;
+  if (patterns) {
+    answerStage = StartAnswerStage(*page, request);
+    questions = ExtractQuestions(*page, request.row.questionPattern, webSearch);
+  }
+  // A rejected pattern ends the query as it always has, keeping the list.
+  if ((!patterns || (questions.accepted && questions.results.empty())) &&
+      LayoutApplies(request, pages->verdicts)) {
+    QuestionStage byLayout = ExtractByLayout(*page, request.row.layout, request.row.addressPrefix);
+    if (stop.stop_requested()) return;
+    if (!byLayout.results.empty()) {
+      return ShowLayoutRows(events, store, std::move(byLayout), startTick, outcome(true));
+    }
+  }
   if (!questions.accepted) return End(events, outcome(false));
   events.RowsCleared();
   events.Progress(Texts().questionsStart);
@@ -183,12 +236,7 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   }
   store.Publish(results);
   for (const Text& text : addresses.progress) events.Progress(text);
-  const std::uint32_t elapsed = TickCount() - startTick;
-  // Said where it stays in view: after the elapsed time.
-  events.Progress(ElapsedText(startTick, startTick + elapsed) +
-                  (cut ? Texts().resultsCut : Text()));
-  events.State(QueryState::kDone);
-  events.Finished({true, elapsed, results.front(), outcome(true)});
+  Done(events, results, startTick, cut, outcome(true));
 }
 
 }  // namespace quenlit

@@ -17,6 +17,9 @@ struct Result {
   std::optional<Text> answer;
   // The page's address; none when the address stage found none for this row.
   std::optional<Text> address;
+  // The address is the page itself, not a redirect link: it opens as it is
+  // even for a source whose links are resolved (a web search card's target).
+  bool addressOpensAsIs = false;
 
   bool operator==(const Result&) const = default;
 };

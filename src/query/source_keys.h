@@ -24,6 +24,21 @@ inline constexpr std::array<TextKey, 6> kTextKeys = {{
     {"prefix", &SourceRow::addressPrefix},
 }};
 
+// The [source.layout] table and its keys, `answer` the only optional one.
+inline constexpr std::string_view kLayout = "layout";
+struct LayoutKey {
+  std::string_view key;
+  Text SourceLayout::*cell;
+  bool required;
+};
+inline constexpr std::array<LayoutKey, 5> kLayoutKeys = {{
+    {"results", &SourceLayout::results, true},
+    {"title", &SourceLayout::title, true},
+    {"abstract", &SourceLayout::abstract, true},
+    {"address", &SourceLayout::address, true},
+    {"answer", &SourceLayout::answer, false},
+}};
+
 inline constexpr std::string_view kKeyword = "keyword";
 inline constexpr std::string_view kPageEncoding = "page_encoding";
 inline constexpr std::string_view kRequest = "request";

@@ -20,6 +20,58 @@ SourceRow Row(std::string_view name, const std::string& searchAddress,
           traits};
 }
 
+SourceLayout Layout(std::string_view results, std::string_view title, std::string_view abstract,
+                    std::string_view address) {
+  return {Utf8ToAnsi(results), Utf8ToAnsi(title), Utf8ToAnsi(abstract), Utf8ToAnsi(address), {}};
+}
+
+// The answer sites' result blocks by their structure, as the patterns know
+// them: a pattern that leans on the lines or the spacing between a block's
+// pieces misses them once the site writes them otherwise. Each result is the
+// nearest result block around an abstract that holds the result's link.
+SourceLayout ExperienceLayout() {
+  return Layout(
+      "//span[contains(@class, 'abstract')]/ancestor::*[self::dl or contains(@class, 'list-item')]"
+      "[.//a[starts-with(@href, '/article/')]][1]",
+      "(.//a[starts-with(@href, '/article/')])[1]", "(.//span[contains(@class, 'abstract')])[1]",
+      "substring-after((.//a[starts-with(@href, '/article/')])[1]/@href, '/article')");
+}
+SourceLayout EncyclopediaLayout() {
+  return Layout(
+      "//p[contains(@class, 'result-summary')]/ancestor::dd[.//a[contains(@class, "
+      "'result-title')]][1]",
+      "(.//a[contains(@class, 'result-title')])[1]",
+      "(.//p[contains(@class, 'result-summary')])[1]",
+      "(.//a[contains(@class, 'result-title')])[1]/@href");
+}
+SourceLayout LibraryLayout() {
+  return Layout("//p[contains(@class, 'summary')]/ancestor::dl[.//dt//a[@href]][1]",
+                "(.//dt//a)[1]", "(.//p[contains(@class, 'summary')])[1]", "(.//dt//a)[1]/@href");
+}
+
+// The web search's result blocks as served since 2021: rich cards
+// ("result-op c-container", their target in `mu`) and organic results
+// ("result c-container", the title's link a "/link?url=" one), and the cards
+// of the 2026 shape ("c-container", titles in "cosc-title" elements,
+// abstracts in "summary-text_" ones). A container inside another is part of
+// it; "大家还在搜" blocks are no results.
+SourceLayout WebSearchLayout() {
+  const std::string container =
+      "contains(concat(' ', normalize-space(@class), ' '), ' c-container ')";
+  const std::string titleLink =
+      "(.//h3//a | .//*[contains(@class, 'cosc-title')]/descendant-or-self::a)";
+  return {
+      Utf8ToAnsi("//div[" + container + "][not(ancestor::div[" + container +
+                 "])][not(@tpl = 'recommend_list')][not(.//*[normalize-space(text()[1]) = "
+                 "'大家还在搜'])]"),
+      Utf8ToAnsi(titleLink + "[1]"),
+      Utf8ToAnsi("(.//*[contains(@class, 'c-abstract') or contains(@class, 'summary-text_') or "
+                 "contains(@class, 'content-right_')])[1]"),
+      Utf8ToAnsi("(@mu[normalize-space()] | " + titleLink + "/@href)[1]"),
+      {},
+  };
+}
+
 constexpr SourceTraits kGbkPages{};
 constexpr SourceTraits kUtf8Pages{.pageEncoding = CharsetFamily::kUtf8};
 
@@ -31,7 +83,7 @@ std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts) {
   const std::string encyclopedia = "https://" + hosts.EncyclopediaSiteHost;
   const std::string library = "https://" + hosts.LibrarySiteHost;
   const std::string web = "https://" + hosts.WebSearchHost;
-  return {
+  std::array<SourceRow, kSourceCount> table = {
       Row("百度经验", experience + "/search?word=",
           R"re(target="_blank">(.*?)</a>.*\n<span class="succ-times">)re",
           R"re(<span class="abstract">(.*?)</span><br>)re", R"re(<a href="/article(.*?)")re",
@@ -57,6 +109,11 @@ std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts) {
           web + "/link?url=",
           {.pageEncoding = CharsetFamily::kUtf8, .questionYieldsAll = true, .resolvesLinks = true}),
   };
+  table[0].layout = ExperienceLayout();
+  table[2].layout = EncyclopediaLayout();
+  table[3].layout = LibraryLayout();
+  table[4].layout = WebSearchLayout();
+  return table;
 }
 
 }  // namespace quenlit

@@ -36,9 +36,20 @@ struct SourceTraits {
   bool operator==(const SourceTraits&) const = default;
 };
 
+// A source described by the structure of its markup: XPath 1.0 expressions,
+// `results` over the page selecting one node per result, the others relative
+// to that node. `answer` may be empty (the abstract is the answer); an empty
+// `results` means the row has no layout.
+struct SourceLayout {
+  Text results, title, abstract, address, answer;
+
+  bool operator==(const SourceLayout&) const = default;
+};
+
 struct SourceRow {
   Text name, searchAddress, questionPattern, answerPattern, addressPattern, addressPrefix;
   SourceTraits traits{};
+  SourceLayout layout{};  // run when the patterns find no rows on a fetched page
 
   bool operator==(const SourceRow&) const = default;
 };

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/web_address.h"
+#include "query/layout_select.h"
 #include "query/source_keys.h"
 #include "query/sources_file_reader.h"
 #include "text/encoding.h"
@@ -100,13 +101,19 @@ class SourceReader {
       if (ReadKey(key, node, source)) given.insert(key.str());
     }
     if (!ok_) return std::nullopt;
+    // A source described by its layout alone has no patterns.
+    const auto givenKey = [&](const PatternCheck& check) { return given.contains(check.key); };
+    const bool byLayout = given.contains(kLayout) && std::ranges::none_of(kPatterns, givenKey);
     for (const TextKey& text : kTextKeys) {
-      const bool required = source.enabled || text.key == "name";
+      const bool pattern =
+          std::ranges::find(kPatterns, text.key, &PatternCheck::key) != kPatterns.end();
+      const bool required = (source.enabled && !(byLayout && pattern)) || text.key == "name";
       if (required && !given.contains(text.key)) {
         Fail(table_.source(), "missing key \"" + std::string(text.key) + "\"");
       }
     }
-    if (ok_ && source.enabled) CheckPatterns(source.row);
+    if (ok_ && source.enabled && !byLayout) CheckPatterns(source.row);
+    if (ok_ && source.enabled && given.contains(kLayout)) CheckLayout(source.row.layout);
     if (!ok_) return std::nullopt;
     return source;
   }
@@ -203,11 +210,44 @@ class SourceReader {
       ReadPageStep(node, traits.pageStep);
     } else if (key == kEnabled) {
       ReadFlag(node, key, source.enabled);
+    } else if (key == kLayout) {
+      ReadLayout(node, source.row.layout);
     } else {
       Fail(name.source(), "unknown key \"" + std::string(key) + "\"");
       return false;
     }
     return true;
+  }
+
+  void ReadLayout(const toml::node& node, SourceLayout& layout) {
+    const toml::table* table = node.as_table();
+    if (!table) return FailKey(node, kLayout, "must be a [source.layout] table");
+    for (const auto& [name, value] : *table) {
+      const auto key = std::ranges::find(kLayoutKeys, name.str(), &LayoutKey::key);
+      if (key == kLayoutKeys.end()) {
+        Fail(name.source(), "unknown key \"" + LayoutKeyName(name.str()) + "\"");
+      } else {
+        ReadText(value, LayoutKeyName(key->key), layout.*key->cell);
+      }
+    }
+    for (const LayoutKey& key : kLayoutKeys) {
+      if (key.required && !table->contains(key.key)) {
+        Fail(node.source(), "missing key \"" + LayoutKeyName(key.key) + "\"");
+      }
+    }
+  }
+
+  // "layout.results": the key as a dotted TOML key names it.
+  static std::string LayoutKeyName(std::string_view key) {
+    return std::string(kLayout) + "." + std::string(key);
+  }
+
+  void CheckLayout(const SourceLayout& layout) {
+    if (const auto key = RejectedLayoutKey(layout)) {
+      const toml::node* node = table_[kLayout][*key].node();
+      FailKey(node ? *node : *table_.get(kLayout), LayoutKeyName(*key),
+              "is an XPath expression the engine rejects");
+    }
   }
 
   void CheckPatterns(const SourceRow& row) {

@@ -62,7 +62,8 @@ std::string Flag(bool value) {
 std::string SourcesFileText(std::span<const SourceRow> table, std::span<const SourceRow> builtIn) {
   std::string text =
       "# Quenlit's sources. Patterns are TOML literal strings ('...'): quotes and\n"
-      "# backslashes in them are taken as written.\n";
+      "# backslashes in them are taken as written. A [source.layout] table\n"
+      "# describes the results by XPath 1.0 expressions, alone or beside them.\n";
   for (const SourceRow& row : table) {
     text += "\n[[source]]\n";
     for (const TextKey& key : kTextKeys) {
@@ -75,6 +76,13 @@ std::string SourcesFileText(std::span<const SourceRow> table, std::span<const So
     text += Line(kQuestionYieldsAll, Flag(traits.questionYieldsAll));
     text += Line(kResolveLinks, Flag(traits.resolvesLinks));
     text += Line(kPageStep, std::to_string(traits.pageStep));
+    if (!row.layout.results.empty()) {
+      text += "[source." + std::string(kLayout) + "]\n";
+      for (const LayoutKey& key : kLayoutKeys) {
+        const Text& value = row.layout.*key.cell;
+        if (key.required || !value.empty()) text += Line(key.key, TomlString(AnsiToUtf8(value)));
+      }
+    }
   }
   for (const SourceRow& row : builtIn) {
     if (std::ranges::find(table, row.name, &SourceRow::name) != table.end()) continue;

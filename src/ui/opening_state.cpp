@@ -83,6 +83,7 @@ SearchRequest ReadSearchRequest(Controls& controls, std::span<const SourceRow> t
   request.source = controls.CurrentIndex(names::kSourceCombo);
   if (request.source >= 0 && static_cast<std::size_t>(request.source) < table.size()) {
     request.row.traits = table[static_cast<std::size_t>(request.source)].traits;
+    request.row.layout = table[static_cast<std::size_t>(request.source)].layout;
   }
   request.row.name = controls.GetText(names::kSourceCombo);
   request.row.searchAddress = controls.GetText(names::kSearchAddressBox);

@@ -34,7 +34,8 @@ bool SetPageCount(Controls& controls, int pages);
 
 // The request as the controls show it: the item of "组合框1", the active-source
 // boxes, the checked radio button's page count (0 when none) and "编辑框1";
-// the traits of the picked row of `table`, the table the controls were loaded with.
+// the traits and layout of the picked row of `table`, the table the controls
+// were loaded with.
 SearchRequest ReadSearchRequest(Controls& controls, std::span<const SourceRow> table);
 
 }  // namespace quenlit

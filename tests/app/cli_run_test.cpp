@@ -115,6 +115,29 @@ TEST_F(FixtureSitesTest, ResolveOpensTheAddressItself) {
   EXPECT_EQ(sites_.server().requests().size(), 2u);  // opening asks nothing of the site
 }
 
+// A web search page of the 2026 shape, by the row's layout: a card's own
+// target opens without a request for its link.
+TEST_F(FixtureSitesTest, TodaysWebSearchPageInJsonLines) {
+  const std::string page = sites_.File("web2026_page.html", 4);
+  sites_.AnswerPage(4, 1, [page](const httplib::Request&, httplib::Response& response) {
+    response.set_content(page, "text/html; charset=utf-8");
+  });
+  const CliRun run = Cli({"--source", "百度一下", "--pages", "1", "--json", "--resolve", "Hello"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u) << run.out;
+  EXPECT_EQ(lines[0], R"({"row": 0, "title": "[Hello] 文档", "abstract": "[Hello] 的用法与示例", )"
+                      R"("question": "#6Hello#0 文档", "answer": "#6Hello#0 的用法与示例", )"
+                      R"("address": "https://docs.example.com/hello?a=1&b=2", )"
+                      R"("open": "https://docs.example.com/hello?a=1&b=2"})");
+  EXPECT_NE(lines[1].find(R"("address": "http://)" + sites_.Host(4) + R"(/link?url=NEW2")"),
+            std::string::npos)
+      << lines[1];
+  for (const auto& request : sites_.server().requests()) {
+    EXPECT_EQ(request.target.find("NEW1"), std::string::npos) << request.target;
+  }
+}
+
 TEST_F(FixtureSitesTest, PlainTableWhenNoTerminal) {
   const CliRun run = Cli({"--source", "1", "--pages", "1", "手机"});
   EXPECT_EQ(run.status, 0) << run.err;

@@ -44,15 +44,20 @@ class CliSourcesTest : public ::testing::Test {
   test::FixtureSites sites_;
 };
 
-std::vector<std::string> Titles(const std::string& jsonLines) {
-  std::vector<std::string> titles;
-  const std::string key = R"("title": ")";
+// The string values of `key` in JSON lines, up to the first quote in each.
+std::vector<std::string> Values(const std::string& jsonLines, const std::string& name) {
+  std::vector<std::string> values;
+  const std::string key = "\"" + name + "\": \"";
   for (std::size_t at = jsonLines.find(key); at != std::string::npos;
        at = jsonLines.find(key, at + 1)) {
     const std::size_t begin = at + key.size();
-    titles.push_back(jsonLines.substr(begin, jsonLines.find('"', begin) - begin));
+    values.push_back(jsonLines.substr(begin, jsonLines.find('"', begin) - begin));
   }
-  return titles;
+  return values;
+}
+
+std::vector<std::string> Titles(const std::string& jsonLines) {
+  return Values(jsonLines, "title");
 }
 
 // What a user does when a site changes: print the table, edit a pattern, add
@@ -94,12 +99,66 @@ TEST_F(CliSourcesTest, PrintedTableEditedAndExtendedDrivesTheQuery) {
   EXPECT_EQ(again.out, printed.out);
 }
 
+// README's "Fixing a source" examples, their hosts pointed at the fixture
+// sites: a source by its layout alone, and a pattern over several lines.
+TEST_F(CliSourcesTest, ReadmeExamplesQueryTheFixtureSites) {
+  const std::string answers = "https://" + sites_.Host(1);
+  const std::string experience = "https://" + sites_.Host(0);
+  const std::string file = Write("readme.toml", R"toml([[source]]
+name = '百度知道'
+search = ')toml" + answers + R"toml(/search?ct=17&pn=0&tn=ikaslist&rn=10&fr=wwwt&word='
+prefix = ')toml" + answers + R"toml('
+
+[source.layout]
+results = '//dl[contains(@class, "dl")]'
+title = 'dt/a'
+abstract = 'dd'
+address = 'dt/a/@href'
+
+[[source]]
+name = '百度经验'
+search = ')toml" + experience + R"toml(/search?word='
+question = '(?s)target="_blank">(.*?)</a>.*?<span class="succ-times">'
+answer = '<span class="abstract">(.*?)</span><br>'
+address = '<a href="/article(.*?)"'
+prefix = ')toml" + experience + R"toml(/article'
+keyword = 'utf8-percent'
+page_encoding = 'utf-8'
+request = 'inet'
+)toml");
+  const CliRun check = Cli({"--check-sources", file});
+  EXPECT_EQ(check.status, 0) << check.err;
+
+  const CliRun layout =
+      Cli({"--sources", file, "--source", "百度知道", "--pages", "1", "--json", "手机"});
+  EXPECT_EQ(layout.status, 0) << layout.err;
+  ASSERT_EQ(Titles(layout.out).size(), 3u) << layout.out;
+  EXPECT_EQ(Titles(layout.out)[0], "[手机] 套怎么选？");
+  EXPECT_NE(layout.out.find(R"("title": "旧[手机]回收 \"报价\"")"), std::string::npos);
+  EXPECT_EQ(Values(layout.out, "address"),
+            (std::vector<std::string>{"https://zhidao.baidu.com/question/1201.html?fr=iks&word=x",
+                                      answers + "/question/1202.html?fr=iks&word=x",
+                                      answers + "/question/1203.html?fr=iks&word=x"}));
+  EXPECT_NE(layout.out.find(R"("abstract": "答：选[手机]套要看材质/手感")"), std::string::npos)
+      << layout.out;
+
+  const CliRun lines =
+      Cli({"--sources", file, "--source", "百度经验", "--pages", "1", "--json", "手机"});
+  EXPECT_EQ(lines.status, 0) << lines.err;
+  EXPECT_EQ(Titles(lines.out),
+            (std::vector<std::string>{"如何挑选[手机] 壳", "C# 调用 {JSON} 接口的[手机]应用"}));
+}
+
 TEST_F(CliSourcesTest, ProblemsExitWithTwoBeforeAnyRequest) {
   const std::string broken = Write("broken.toml", "[[source]]\nname = 'x\n");
   const std::string badPattern =
       Write("pattern.toml",
             "[[source]]\nname = '坏'\nsearch = 'https://e.org/?q='\nquestion = '(.*?'\n"
             "answer = 'a'\naddress = 'b'\nprefix = ''\n");
+  const std::string badLayout =
+      Write("layout.toml",
+            "[[source]]\nname = '版式'\nsearch = 'https://e.org/?q='\nprefix = ''\n"
+            "[source.layout]\nresults = '//li'\ntitle = 'h3['\nabstract = 'p'\naddress = 'a'\n");
   const std::string good = Write("good.toml", "[[source]]\nname = '百度经验'\nenabled = false\n");
   const struct {
     std::vector<std::string> args;
@@ -112,6 +171,11 @@ TEST_F(CliSourcesTest, ProblemsExitWithTwoBeforeAnyRequest) {
        "",
        badPattern + ":4:12: source \"坏\": key \"question\" is a pattern the engine rejects"},
       {{"--check-sources", broken}, 2, "", broken + ":2:"},
+      {{"--check-sources", badLayout},
+       2,
+       "",
+       badLayout +
+           ":7:9: source \"版式\": key \"layout.title\" is an XPath expression the engine rejects"},
       {{"--check-sources", (dir_ / "absent.toml").string()}, 2, "", "absent.toml: cannot be read"},
       {{"--check-sources", good}, 0, good + ": 4 sources in force, every pattern compiles", ""},
       {{"--check-sources"},

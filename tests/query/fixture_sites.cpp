@@ -145,9 +145,11 @@ std::vector<std::string> FixtureSites::SearchTargets() const {
 }
 
 std::string FixtureSites::Page(int source, int page) const {
-  const std::string utf8 =
-      ReadFile(std::string(QUENLIT_QUERY_FIXTURES) + "/source" + std::to_string(source) + "_page" +
-               std::to_string(page) + ".html");
+  return File("source" + std::to_string(source) + "_page" + std::to_string(page) + ".html", source);
+}
+
+std::string FixtureSites::File(const std::string& name, int source) const {
+  const std::string utf8 = ReadFile(std::string(QUENLIT_QUERY_FIXTURES) + "/" + name);
   if (utf8.empty()) return {};
   const std::string page_text = Replaced(utf8, "@HOST@", Host(source));
   return SentAsCodePage936(source) ? Utf8ToAnsi(page_text) : page_text;

@@ -65,6 +65,8 @@ class FixtureSites {
   // The fixture page of `source` and `page`, as the server sends it (code page
   // 936 for sources 1 and 3, UTF-8 for the others); "" when there is none.
   std::string Page(int source, int page) const;
+  // The fixture file `name` as the server would send it for `source`.
+  std::string File(const std::string& name, int source) const;
 
  private:
   mutable std::mutex mutex_;

@@ -112,7 +112,7 @@ TEST(QueryOutcome, TellsTheCausesApart) {
        2,
        false,
        kExitNothingFound,
-       "查询失败，您可以尝试更改搜索词~",
+       "查询失败，您可以尝试更改搜索词~（页面比通常的无结果页大，站点的页面布局可能已改变）",
        {kChange + "；但页面比通常的无结果页大（200 KB），站点的页面布局可能已改变"}},
       {"no page at all",
        {},

@@ -39,6 +39,15 @@ std::string Source(const std::string& name, const std::string& extra = "") {
          extra;
 }
 
+// A [[source]] table given by a layout; `layout` holds the [source.layout]
+// table's lines.
+std::string LayoutSource(const std::string& layout, const std::string& patterns = "") {
+  return "[[source]]\nname = '版式'\nsearch = 'https://example.org/?q='\nprefix = ''\n" + patterns +
+         "[source.layout]\n" + layout;
+}
+const std::string kLayoutLines =
+    "results = '//li'\ntitle = 'h3'\nabstract = 'p'\naddress = 'a/@href'\n";
+
 struct FileCase {
   std::string label;
   std::string text;
@@ -51,6 +60,8 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
   added.push_back("例子");
   std::vector<std::string> addedTwo = added;
   addedTwo.push_back("second");
+  std::vector<std::string> withLayout = kBuiltInNames;
+  withLayout.push_back("版式");
   std::vector<std::string> withoutFirst(kBuiltInNames.begin() + 1, kBuiltInNames.end());
   const std::vector<FileCase> cases = {
       {"empty file", "", kBuiltInNames, ""},
@@ -110,6 +121,24 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
          return all;
        }(),
        kBuiltInNames, "sources.toml: no source is left enabled"},
+      {"source by its layout alone", LayoutSource(kLayoutLines), withLayout, ""},
+      {"layout beside the patterns",
+       LayoutSource(kLayoutLines + "answer = 'p[2]'\n",
+                    "question = 'q'\nanswer = 'a'\naddress = 'b'\n"),
+       withLayout, ""},
+      {"layout beside some patterns", LayoutSource(kLayoutLines, "question = 'q'\nanswer = 'a'\n"),
+       kBuiltInNames, "source \"版式\": missing key \"address\""},
+      {"layout key missing", LayoutSource("results = '//li'\ntitle = 'h3'\nabstract = 'p'\n"),
+       kBuiltInNames, "source \"版式\": missing key \"layout.address\""},
+      {"unknown layout key", LayoutSource(kLayoutLines + "colour = 'red'\n"), kBuiltInNames,
+       "sources.toml:10:1: source \"版式\": unknown key \"layout.colour\""},
+      {"layout not a table", Source("例子", "layout = '//li'\n"), kBuiltInNames,
+       "key \"layout\" must be a [source.layout] table"},
+      {"rejected XPath", LayoutSource(kLayoutLines + "answer = 'p['\n"), kBuiltInNames,
+       "sources.toml:10:10: source \"版式\": key \"layout.answer\" is an XPath expression"},
+      {"layout expression not a string",
+       LayoutSource("results = 3\ntitle = 'h3'\nabstract = 'p'\naddress = 'a'\n"), kBuiltInNames,
+       "key \"layout.results\" takes a string"},
       {"top-level key", "timeout = 3\n", kBuiltInNames, "unknown key \"timeout\""},
       {"source not a table array", "source = 'x'\n", kBuiltInNames, "[[source]] tables"},
   };
@@ -147,6 +176,17 @@ TEST(SourcesFile, ReadsEveryKeyIntoTheRow) {
   EXPECT_EQ(row.traits, expected);
   // Keys left out take the defaults, whatever the built-in row had.
   EXPECT_EQ(MergeSources(Source("百度经验"), "f", SourceTable()).table[0].traits, SourceTraits{});
+}
+
+TEST(SourcesFile, ReadsALayoutIntoTheRow) {
+  const SourcesLoad load = MergeSources(
+      LayoutSource(kLayoutLines + "answer = 'p[contains(., \"答\")]'\n"), "f", SourceTable());
+  ASSERT_TRUE(load.problems.empty()) << load.problems.front();
+  const SourceRow& row = load.table.back();
+  EXPECT_EQ(row.layout, (SourceLayout{"//li", "h3", "p", "a/@href", G("p[contains(., \"答\")]")}));
+  EXPECT_EQ(row.questionPattern, "");
+  // A built-in row the file replaces without a layout has none.
+  EXPECT_EQ(MergeSources(Source("百度一下"), "f", SourceTable()).table[4].layout, SourceLayout{});
 }
 
 TEST(SourcesFile, ReportsEveryProblemOfAFile) {

@@ -65,7 +65,7 @@ TEST_F(HostileServerTest, APageThatMakesThePatternsBacktrack) {
       response.set_content(page, "text/html");
     });
     RunQuery(c.source, 1);
-    ExpectFailed();
+    ExpectFailed(true);
     ExpectBoundedMemory(page.size());
     ExpectSecondQueryWorks(c.source);
   }

@@ -26,7 +26,19 @@ class PageWriter {
     const std::size_t head = shape_.size / 2;
     while (out_.size() < head) Filler();
     out_ += "</head>\n<body>\n<div id=\"wrapper\"><div id=\"content_left\">\n";
-    for (int k = 1; k <= shape_.results; ++k) Result(k);
+    for (int k = 1; k <= shape_.results; ++k) {
+      if (shape_.todaysShape) {
+        TodaysResult(k);
+      } else {
+        Result(k);
+      }
+    }
+    if (shape_.todaysShape) {
+      out_ +=
+          "<div class=\"result-op c-container new-pmd\" tpl=\"recommend_list\"><div "
+          "class=\"c-title\">大家还在搜</div><h3><a href=\"/s?wd=" +
+          Number() + "\">" + Words(2) + "</a></h3></div>\n";
+    }
     out_ += "</div></div>\n";
     while (out_.size() < shape_.size) Filler();
     out_ += "<div id=\"foot\"><p>&copy;2024 " + Words(2) + "</p></div>\n</body></html>\n";
@@ -147,6 +159,33 @@ class PageWriter {
     }
   }
 
+  void TodaysResult(int k) {
+    const std::string link = "http://" + shape_.host + "/link?url=" + Number();
+    const std::string address = TodaysResultAddress(shape_.host, k);
+    switch (k % 3) {
+      case 1:
+        out_ += "<div class=\"result-op c-container xpath-log new-pmd\" srcid=\"91\" id=\"" +
+                std::to_string(k) + "\" tpl=\"bk_polysemy\" mu=\"" + address +
+                "\">\n<h3 class=\"t\"><a href=\"" + link + "\" target=\"_blank\">" + Title(k) +
+                "</a></h3>\n<div class=\"c-row\"><span class=\"content-right_8Zs40\">" +
+                Abstract() + "</span></div>\n</div>\n";
+        break;
+      case 2:
+        out_ += "<div class=\"result c-container new-pmd\" id=\"" + std::to_string(k) +
+                "\" tpl=\"se_com_default\">\n<h3 class=\"t\"><a href=\"" + address + "\">" +
+                Title(k) + "</a></h3>\n<div class=\"c-abstract\">" + Abstract() +
+                "</div>\n<div class=\"c-tools\" data-tools='{\"title\":\"" + Words(2) +
+                "\",\"url\":\"" + address + "\"}'></div>\n</div>\n";
+        break;
+      default:
+        out_ += "<div class=\"c-container\" tpl=\"www_index\" id=\"" + std::to_string(k) +
+                "\">\n<!--s-data:{\"title\":\"" + Words(2) + "\",\"url\":\"" + address +
+                "\"}-->\n<div class=\"cosc-title_3XDkb\"><a href=\"" + address + "\">" + Title(k) +
+                "</a></div>\n<span class=\"summary-text_560AW\">" + Abstract() +
+                "</span>\n</div>\n";
+    }
+  }
+
   const ResultPageShape& shape_;
   std::mt19937 random_;
   std::string out_;
@@ -156,6 +195,11 @@ class PageWriter {
 
 std::string ResultPage(const ResultPageShape& shape) {
   return PageWriter(shape).Write();
+}
+
+std::string TodaysResultAddress(const std::string& host, int k) {
+  return k % 3 == 1 ? "https://target" + std::to_string(k) + ".example.com/page"
+                    : "http://" + host + "/link?url=R" + std::to_string(k);
 }
 
 std::string ResultTitleWords(int page, int k) {

@@ -16,7 +16,15 @@ struct ResultPageShape {
   int page = 1;      // 1-based page of the query; it changes the results' texts
   int results = 10;
   std::size_t size = 300 * 1000;  // bytes, reached with filler around the results
+  // Source 4 only: the blocks of the web search as served since 2021, which
+  // its patterns do not match: rich cards with their target in `mu`, organic
+  // results and 2026-shaped cards in turn, then a "大家还在搜" block.
+  bool todaysShape = false;
 };
+
+// The address result `k` of a todaysShape page gives: a card's own target
+// for every third one from the first, else its title's link.
+std::string TodaysResultAddress(const std::string& host, int k);
 
 // The page's bytes as sent.
 std::string ResultPage(const ResultPageShape& shape);

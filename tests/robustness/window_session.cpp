@@ -116,9 +116,11 @@ bool WindowSession::QueryButtonEnabled() const {
   return window_->Widgets().queryButton->isEnabled();
 }
 
-void WindowSession::ExpectFailed() {
+void WindowSession::ExpectFailed(bool largePages) {
   EXPECT_EQ(Pane(0), "状态：失败");
-  EXPECT_EQ(Pane(1), "查询失败，您可以尝试更改搜索词~");
+  EXPECT_EQ(Pane(1),
+            std::string("查询失败，您可以尝试更改搜索词~") +
+                (largePages ? "（页面比通常的无结果页大，站点的页面布局可能已改变）" : ""));
   EXPECT_TRUE(QueryButtonEnabled());
 }
 

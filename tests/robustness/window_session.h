@@ -59,9 +59,10 @@ class WindowSession : public ::testing::Test {
   int Rows() const;
   bool QueryButtonEnabled() const;
 
-  // The status bar and the button after a query that failed / that listed
-  // `rows` results.
-  void ExpectFailed();
+  // The status bar and the button after a query that failed (pages larger
+  // than an empty-result one: `largePages`, pane 1 adds the layout hint) /
+  // that listed `rows` results.
+  void ExpectFailed(bool largePages = false);
   // The status bar after a query none of whose pages arrived, for `reason`.
   void ExpectNotFetched(std::string_view reason);
   void ExpectListed(int rows);

@@ -42,6 +42,18 @@ constexpr const char* kPage2 =
     "<dl><dt><a href=\"https://HOST/question/333.html?fr=iks\" class=\"ti\">第三个问题</a></dt>\n"
     "<dd><i>答：</i>第三个回答</dd></dl>\n";
 
+// A web search page of today's shapes, which its patterns do not match:
+// a card with its target, an organic result, a card of the 2026 shape.
+constexpr const char* kWebPage =
+    "<html><body><div class=\"result-op c-container\" mu=\"https://docs.example.com/hello\">"
+    "<h3 class=\"t\"><a href=\"http://HOST/link?url=A\"><em>Hello</em> 文档</a></h3>"
+    "<div class=\"c-abstract\">用法</div></div>\n"
+    "<div class=\"result c-container\"><h3 class=\"t\"><a href=\"http://HOST/link?url=B\">"
+    "第二条</a></h3><div class=\"c-abstract\">摘要</div></div>\n"
+    "<div class=\"c-container\" tpl=\"www_index\"><div class=\"cosc-title_1\">"
+    "<a href=\"http://HOST/link?url=C\">第三条</a></div>"
+    "<span class=\"summary-text_2\">新样式</span></div></body></html>";
+
 // Each fragment of a pane's document: its text and whether it is red.
 std::vector<std::pair<QString, bool>> Fragments(const QTextEdit& pane) {
   std::vector<std::pair<QString, bool>> fragments;
@@ -69,6 +81,10 @@ class WindowQueryTest : public test::WindowFixture {
                         "text/html");
         return;
       }
+      if (req.get_param_value("word") == "large") {
+        res.set_content(std::string(100 * 1024, 'x'), "text/html");
+        return;
+      }
       if (req.get_param_value("word") == "none") {
         res.set_content("<html>nothing here</html>", "text/html");
         return;
@@ -89,6 +105,9 @@ class WindowQueryTest : public test::WindowFixture {
         HoldReply();
       }
       res.set_content(Replaced(Utf8ToAnsi(second ? kPage2 : kPage1), "HOST", host_), "text/html");
+    });
+    server_.http().Get("/s", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(Replaced(kWebPage, "HOST", host_), "text/html; charset=utf-8");
     });
     server_.http().Get("/seg/su", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("[]", "text/javascript");
@@ -203,6 +222,38 @@ TEST_F(WindowQueryTest, AFailedQueryShowsThePanesAsAtStart) {
   EXPECT_EQ(C().questionPane->toPlainText(), Q("问题："));
   EXPECT_EQ(C().answerPane->toPlainText(), Q("回答："));
   EXPECT_EQ(window_->Query().SelectedRow(), 0);
+}
+
+// The web search lists today's result pages by its layout; a card's own
+// target opens as it is. A large page without results hints at a changed
+// layout in pane 1, as the command line does.
+TEST_F(WindowQueryTest, TheWebSearchListsTodaysPagesAndALargeEmptyPageHintsAtALayout) {
+  C().sourceCombo->setFocus();
+  for (int i = 0; i < 4; ++i) QTest::keyClick(C().sourceCombo, Qt::Key_Down);
+  ASSERT_EQ(C().sourceCombo->currentIndex(), 4);
+  C().pageRadios[0]->click();
+  C().keywordBox->setText("Hello");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：完成")) << AnsiToUtf8(Pane(1));
+  QTreeWidget* list = C().resultList;
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), Q("[Hello] 文档"));
+  EXPECT_EQ(list->topLevelItem(1)->text(1), Q("摘要"));
+  EXPECT_EQ(list->topLevelItem(2)->text(0), Q("第三条"));
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("Hello 文档"));
+  QTest::mouseClick(C().viewOriginalButton, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !opened_.empty(); }, 10000));
+  EXPECT_EQ(opened_[0].toString().toStdString(), "https://docs.example.com/hello");
+
+  C().sourceCombo->setFocus();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(C().sourceCombo, Qt::Key_Up);
+  ASSERT_EQ(C().sourceCombo->currentIndex(), 1);
+  C().keywordBox->setText("large");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  EXPECT_EQ(AnsiToUtf8(Pane(1)),
+            "查询失败，您可以尝试更改搜索词~（页面比通常的无结果页大，站点的页面布局可能已改变）");
 }
 
 // Qt's start-up adopts the environment's number format; the elapsed time keeps its point.
