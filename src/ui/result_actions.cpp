@@ -10,6 +10,7 @@
 #include "platform/thread_priority.h"
 #include "query/detail_view.h"
 #include "ui/control_names.h"
+#include "ui/shown_text.h"
 #include "web/abort_scope.h"
 
 namespace quenlit {
@@ -94,7 +95,8 @@ bool ResultActions::eventFilter(QObject* watched, QEvent* event) {
   const std::optional<Result> result =
       index.isValid() ? query_.Engine().ResultAt(index.row()) : std::nullopt;
   if (result && result->address && !result->address->empty()) {
-    QToolTip::showText(help->globalPos(), ToQString(*result->address), list_.viewport());
+    QToolTip::showText(help->globalPos(), PlainToolTip(ToQString(ShownText(*result->address))),
+                       list_.viewport());
   } else {
     QToolTip::hideText();
   }

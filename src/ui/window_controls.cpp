@@ -78,6 +78,7 @@ WindowControls BuildWindowControls(QWidget& window) {
                                          radioPlaces[i][1], 74, 24);
   }
   c.tipsLabel = Make<QLabel>(c.optionsBox, names::kTipsLabel, 12, 47, 216, 22);
+  c.tipsLabel->setTextFormat(Qt::PlainText);
   c.tipsLabel->setText(Q("小提示之高级搜索："));
   c.tipsBox = Make<QPlainTextEdit>(c.optionsBox, names::kTipsBox, 7, 65, 248, 136);
   c.tipsBox->setReadOnly(true);
@@ -93,6 +94,7 @@ WindowControls BuildWindowControls(QWidget& window) {
   const std::array<int, 2> paneWidths = {100, 712};
   for (int pane = 0; pane < 2; ++pane) {
     auto* label = new QLabel(c.statusBar);
+    label->setTextFormat(Qt::PlainText);  // site text, shown as it is
     label->setProperty("pane", pane);
     label->setFixedWidth(paneWidths[static_cast<std::size_t>(pane)]);
     c.statusBar->addWidget(label);

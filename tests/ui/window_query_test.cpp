@@ -317,5 +317,36 @@ TEST_F(WindowQueryTest, EscapeStopsAStalledQueryAndKeepsTheRowsListed) {
   EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：完成"));
 }
 
+// A query stopped before it listed anything leaves no row of the query
+// before it: list and panes as after a failure, pane 1 saying it stopped,
+// and "查看原文" opening nothing.
+TEST_F(WindowQueryTest, AStopBeforeAnyRowLeavesNoRowOfTheQueryBefore) {
+  PickAnswersSource();
+  TypeChinese(C().keywordBox, "手机");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  ASSERT_EQ(C().resultList->topLevelItemCount(), 3);
+
+  C().pageRadios[1]->click();  // two pages, the second stalls
+  C().keywordBox->setText("stall");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] {
+        std::lock_guard lock(mutex_);
+        return stallArrived_;
+      },
+      10000));
+  QTest::keyClick(C().keywordBox, Qt::Key_Escape);
+  QTest::qWait(100);
+  EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：已取消"));
+  EXPECT_EQ(AnsiToUtf8(Pane(1)), "查询已停止");
+  EXPECT_EQ(C().resultList->topLevelItemCount(), 0);
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("问题："));
+  EXPECT_EQ(C().answerPane->toPlainText(), Q("回答："));
+  EXPECT_EQ(window_->Query().SelectedRow(), 0);
+  QTest::mouseClick(C().viewOriginalButton, Qt::LeftButton);
+  EXPECT_TRUE(opened_.empty());
+}
+
 }  // namespace
 }  // namespace quenlit

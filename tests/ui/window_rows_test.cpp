@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHelpEvent>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <string>
 
@@ -69,7 +70,8 @@ TEST_F(WindowRowsTest, TheTooltipShowsTheRowsAddress) {
   const QPoint at = C().resultList->visualItemRect(C().resultList->topLevelItem(1)).center();
   QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
   QCoreApplication::sendEvent(viewport, &help);
-  EXPECT_EQ(QToolTip::text().toStdString(), Address("222").toStdString());
+  EXPECT_EQ(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText().toStdString(),
+            Address("222").toStdString());
 }
 
 TEST_F(WindowRowsTest, TheMenuAndCtrlCCopyAndOpenTheCurrentRow) {

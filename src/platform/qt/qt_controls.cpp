@@ -82,6 +82,7 @@ void QtControls::SetText(std::string_view control, const Text& text) {
   } else if (auto* button = Find<QAbstractButton>(control)) {
     button->setText(ToQString(text));
   } else if (auto* label = Find<QLabel>(control)) {
+    label->setTextFormat(Qt::PlainText);
     label->setText(ToQString(text));
   }
 }
@@ -187,7 +188,10 @@ Text QtControls::Cell(std::string_view listView, int row, int column) {
 }
 
 void QtControls::SetPaneText(std::string_view statusBar, int pane, const Text& text) {
-  if (QLabel* label = Pane(Find<QStatusBar>(statusBar), pane)) label->setText(ToQString(text));
+  if (QLabel* label = Pane(Find<QStatusBar>(statusBar), pane)) {
+    label->setTextFormat(Qt::PlainText);  // a pane may show a site's title
+    label->setText(ToQString(text));
+  }
 }
 
 Text QtControls::PaneText(std::string_view statusBar, int pane) {

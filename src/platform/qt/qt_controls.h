@@ -1,7 +1,7 @@
 #pragma once
 // The controls interface over the widgets of a Qt window: each control is the
 // descendant of the window whose object name is the control's name. Kinds:
-// QLineEdit, QPlainTextEdit and QLabel (text), QComboBox and QListWidget (text,
+// QLineEdit, QPlainTextEdit and QLabel (plain text), QComboBox and QListWidget (text,
 // items, current item), QAbstractButton (caption, checked), QTreeWidget (rows
 // and cells), QStatusBar (panes: its QLabel children carrying the "pane"
 // property 0, 1, ...), QTextEdit (rich text, read by the RTF reader).
