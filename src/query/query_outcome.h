@@ -26,7 +26,7 @@ inline constexpr std::size_t kTypicalEmptyPageBytes = 64 * 1024;
 struct QueryOutcome {
   int exitCode = kExitDone;
   // Pane 1's closing text when the question stage found nothing, e.g.
-  // "查询失败：站点要求安全验证（百度安全验证），请稍后再试"; empty when rows
+  // "查询失败，站点要求安全验证（百度安全验证），请稍后再试"; empty when rows
   // were found (the stages' own texts stand).
   Text paneText;
   // The command line's closing lines on stderr, in order: one per page that

@@ -255,7 +255,7 @@ TEST_F(FixtureSitesTest, ExitCodeAndLastLineSayWhyAQueryFailed) {
        {{2, answer(503, "")}},
        0,
        "处理耗时：",
-       "第 2 页未取到：" + host + " 没有返回页面（HTTP 503）"},
+       "第2页未取到：" + host + " 没有返回页面（HTTP 503）"},
       {"no results",
        {{1, answer(200, "<p>无结果</p>")}, {2, answer(200, "<p>无结果</p>")}},
        1,
@@ -269,12 +269,12 @@ TEST_F(FixtureSitesTest, ExitCodeAndLastLineSayWhyAQueryFailed) {
       {"every page failed",
        {{1, answer(503, "")}, {2, answer(502, "")}},
        3,
-       "查询失败：" + host + " 没有返回页面（HTTP 503）",
+       "查询失败，" + host + " 没有返回页面（HTTP 503）",
        "没有取到任何页面："},
       {"blocked",
        {{1, answer(200, "<title>百度安全验证</title>")}},
        4,
-       "查询失败：站点要求安全验证（百度安全验证），请稍后再试",
+       "查询失败，站点要求安全验证（百度安全验证），请稍后再试",
        "站点 " + host + " 要求安全验证"},
   };
   for (const Case& c : cases) {

@@ -48,7 +48,7 @@ TEST_F(QueryFailureTest, EachCauseHasItsOwnTextAndCode) {
     std::string pane;  // UTF-8; a prefix for the blocked cases
     std::size_t requests;
   };
-  const std::string blocked = "查询失败：站点要求安全验证（";
+  const std::string blocked = "查询失败，站点要求安全验证（";
   const std::vector<Case> cases = {
       {"verification title",
        Body("<html><head><title>百度安全验证</title></head><body>...</body></html>"), kExitBlocked,
@@ -70,7 +70,7 @@ TEST_F(QueryFailureTest, EachCauseHasItsOwnTextAndCode) {
       {"HTTP 403", Body("forbidden", 403), kExitBlocked, blocked, 1},
       {"HTTP 429", Body("slow down", 429), kExitBlocked, blocked, 1},
       {"HTTP 404 on every page", Body("gone", 404), kExitNotFetched,
-       "查询失败：127.0.0.1:" + std::to_string(sites_.server().port()) +
+       "查询失败，127.0.0.1:" + std::to_string(sites_.server().port()) +
            " 没有返回页面（HTTP 404）",
        3},
       {"pages without results", Body("<html><body><p>没有找到相关结果</p></body></html>"),
@@ -99,7 +99,7 @@ TEST_F(QueryFailureTest, AnUnreachableSiteIsNamedWithTheReason) {
   const std::string host = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
   request.row.searchAddress = "https://" + host + "/zhidao/search?word=";
   Query(std::move(request));
-  EXPECT_EQ(AnsiToUtf8(Pane1()), "查询失败：无法连接到 " + host + "（" +
+  EXPECT_EQ(AnsiToUtf8(Pane1()), "查询失败，无法连接到 " + host + "（" +
                                      AnsiToUtf8(FailureReason(FetchFailure::kConnect)) + "）");
   EXPECT_EQ(events_.Ends().back().outcome.exitCode, kExitNotFetched);
 }
@@ -116,8 +116,8 @@ TEST_F(QueryFailureTest, AMissingPageAmidResultsLeavesTheQueryDone) {
   EXPECT_TRUE(end.completed);
   EXPECT_EQ(end.outcome.exitCode, kExitDone);
   ASSERT_EQ(end.outcome.notes.size(), 2u);
-  EXPECT_EQ(end.outcome.notes[0].rfind(G("第 2 页未取到")), 0u);
-  EXPECT_EQ(end.outcome.notes[1].rfind(G("第 3 页未请求")), 0u);
+  EXPECT_EQ(end.outcome.notes[0].rfind(G("第2页未取到")), 0u);
+  EXPECT_EQ(end.outcome.notes[1].rfind(G("第3页未请求")), 0u);
 }
 
 TEST_F(QueryFailureTest, PagesAreReadByTheCharsetTheyDeclare) {

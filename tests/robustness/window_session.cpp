@@ -125,7 +125,7 @@ void WindowSession::ExpectFailed() {
 void WindowSession::ExpectNotFetched(std::string_view reason) {
   EXPECT_EQ(Pane(0), "状态：失败");
   const std::string said = Pane(1);
-  EXPECT_TRUE(said.starts_with("查询失败：无法连接到 127.0.0.1:") &&
+  EXPECT_TRUE(said.starts_with("查询失败，无法连接到 127.0.0.1:") &&
               said.ends_with("（" + std::string(reason) + "）"))
       << said;
   EXPECT_TRUE(QueryButtonEnabled());
