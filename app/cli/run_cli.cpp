@@ -1,7 +1,12 @@
 #include "cli/run_cli.h"
 
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <variant>
@@ -75,6 +80,14 @@ Exit status (the last line on stderr says why a query failed):
   5  the output could not be written (a full disk, a closed stdout)
 )";
 
+// Standard output is a pipe whose reader has closed it.
+bool StdoutReaderGone() {
+  struct stat info {};
+  if (fstat(STDOUT_FILENO, &info) != 0 || !S_ISFIFO(info.st_mode)) return false;
+  pollfd fd{STDOUT_FILENO, POLLOUT, 0};
+  return poll(&fd, 1, 0) == 1 && (fd.revents & POLLERR) != 0;
+}
+
 // After the last write: the results that did not reach their reader make
 // the run fail, with one line saying so.
 int CheckedStatus(int status, std::ostream& out, std::ostream& err) {
@@ -82,6 +95,9 @@ int CheckedStatus(int status, std::ostream& out, std::ostream& err) {
   out.flush();
   if (!out.fail()) return status;
   const int reason = errno;
+  // The reader chose to stop (`| head`): nothing to tell it. The failed
+  // write may lie further back than this flush, its errno gone.
+  if (reason == EPIPE || (&out == &std::cout && StdoutReaderGone())) return kWriteFailedStatus;
   err << "quenlit-cli: the output could not be written";
   if (reason != 0) err << ": " << std::strerror(reason);
   err << '\n' << std::flush;

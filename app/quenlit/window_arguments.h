@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quenlit {
 
@@ -10,5 +11,13 @@ namespace quenlit {
 // `argv[1..argc)`, the last one given winning; nullopt when none is named.
 // Other arguments are left to Qt, which has removed those it knows.
 std::optional<std::string> SourcesFileArgument(int argc, const char* const* argv);
+
+// What the arguments ask for before any window: "-h"/"--help" or "--version"
+// among `argv[1..argc)` (the first one given), else the window.
+enum class WindowRequest { kWindow, kHelp, kVersion };
+WindowRequest RequestedAction(int argc, const char* const* argv);
+
+// The text "--help" prints, ending in a line break.
+extern const std::string_view kWindowHelp;
 
 }  // namespace quenlit

@@ -9,6 +9,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/thread_priority.h"
 #include "query/detail_view.h"
+#include "query/plain_text.h"
 #include "ui/control_names.h"
 #include "ui/shown_text.h"
 #include "web/abort_scope.h"
@@ -43,7 +44,8 @@ void ResultActions::Copy(bool title, bool address) {
   const std::optional<Result> result =
       query_.Engine().ResultAt(controls_.CurrentIndex(names::kResultList));
   if (!result) return;
-  const QString titleText = title ? ToQString(result->title) : QString();
+  // The site's title: the list's emphasis brackets are not part of it.
+  const QString titleText = title ? ToQString(PlainTexts(*result).title) : QString();
   if (!address) {
     QGuiApplication::clipboard()->setText(titleText);
     return;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,31 @@ TEST(CliExecutable, UnwritableStdoutExitsWithFive) {
   EXPECT_EQ(closed.status, 5);
   EXPECT_EQ(closed.err.rfind("quenlit-cli: the output could not be written", 0), 0u) << closed.err;
   EXPECT_EQ(closed.err.find('\n'), closed.err.size() - 1) << closed.err;
+}
+
+// A reader that stopped reading (`| head -1`) is no error worth a line, and
+// no signal either: status 5, stderr silent.
+TEST(CliExecutable, AReaderThatClosedThePipeGivesFiveQuietly) {
+  const test::ProgramRun run = RunExecutable({"--help"}, StdoutTo::kReaderGone);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 5);
+  EXPECT_EQ(run.err, "");
+
+  // Output far beyond one buffer: the write that fails comes long before the end.
+  const std::string file = ::testing::TempDir() + "/many_sources.toml";
+  {
+    std::ofstream sources(file);
+    for (int i = 0; i < 400; ++i) {
+      sources << "[[source]]\nname = 'source " << i
+              << "'\nsearch = 'https://example.com/search?word='\nquestion = '<a>(.*?)</a>'\n"
+                 "answer = '<p>(.*?)</p>'\naddress = 'q(.*?)f'\nprefix = 'https://example.com/q'\n\n";
+    }
+  }
+  const test::ProgramRun many =
+      RunExecutable({"--sources", file, "--print-sources"}, StdoutTo::kReaderGone);
+  EXPECT_EQ(many.signal, 0);
+  EXPECT_EQ(many.status, 5);
+  EXPECT_EQ(many.err, "");
 }
 
 TEST(CliExecutable, UsageErrorsExitWithTwo) {

@@ -46,7 +46,7 @@ class CliSourcesTest : public ::testing::Test {
 
 std::vector<std::string> Titles(const std::string& jsonLines) {
   std::vector<std::string> titles;
-  const std::string key = R"("title": ")";
+  const std::string key = R"(, "title": ")";  // the row's, not its "text" object's
   for (std::size_t at = jsonLines.find(key); at != std::string::npos;
        at = jsonLines.find(key, at + 1)) {
     const std::size_t begin = at + key.size();
@@ -106,13 +106,13 @@ TEST_F(CliSourcesTest, ProblemsExitWithTwoBeforeAnyRequest) {
     int status;
     std::string out, err;  // a part of each; "" for none
   } cases[] = {
-      {{"--sources", broken, "手机"}, 2, "", broken + ":2:"},
+      {{"--sources", broken, "手机"}, 2, "", broken + " 第2行"},
       {{"--sources", badPattern, "--print-sources"},
        2,
        "",
-       badPattern + ":4:12: source \"坏\": key \"question\" is a pattern the engine rejects"},
-      {{"--check-sources", broken}, 2, "", broken + ":2:"},
-      {{"--check-sources", (dir_ / "absent.toml").string()}, 2, "", "absent.toml: cannot be read"},
+       badPattern + " 第4行第12列：来源“坏”：键“question”是无法使用的正则表达式"},
+      {{"--check-sources", broken}, 2, "", broken + " 第2行"},
+      {{"--check-sources", (dir_ / "absent.toml").string()}, 2, "", "absent.toml：无法读取"},
       {{"--check-sources", good}, 0, good + ": 4 sources in force, every pattern compiles", ""},
       {{"--check-sources"},
        0,

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine_fixture.h"
 #include "support/tcp_listener.h"
 #include "text/encoding.h"
 #include "web/fetch_result.h"
+#include "web/web_settings.h"
 
 namespace quenlit {
 namespace {
@@ -102,6 +104,46 @@ TEST_F(QueryFailureTest, AnUnreachableSiteIsNamedWithTheReason) {
   EXPECT_EQ(AnsiToUtf8(Pane1()), "查询失败，无法连接到 " + host + "（" +
                                      AnsiToUtf8(FailureReason(FetchFailure::kConnect)) + "）");
   EXPECT_EQ(events_.Ends().back().outcome.exitCode, kExitNotFetched);
+}
+
+// The site answered, then the transfer failed: the text says so, and names
+// the redirects or the proxy where they failed.
+TEST_F(QueryFailureTest, AFailedTransferIsWordedByWhatFailed) {
+  const std::string host = "127.0.0.1:" + std::to_string(sites_.server().port());
+  struct Case {
+    const char* name;
+    Answer answer;
+    std::optional<std::string> proxy;
+    std::string pane;  // UTF-8
+  };
+  const Answer cutOff = [](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(100'000, "text/html",
+                                  [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                    sink.write("<html>", 6);
+                                    return false;  // the connection closes mid-body
+                                  });
+  };
+  const Answer loop = [](const httplib::Request& request, httplib::Response& response) {
+    response.status = 302;
+    response.set_header("Location", request.target);
+  };
+  const std::string unusedProxy = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
+  const std::vector<Case> cases = {
+      {"cut off mid-body", cutOff, std::nullopt, "查询失败，" + host + " 的回应不完整（响应不完整）"},
+      {"a redirect loop", loop, std::nullopt,
+       "查询失败，" + host + " 的重定向未能完成（重定向次数过多）"},
+      {"a refused proxy", Body("page"), unusedProxy,
+       "查询失败，无法通过代理服务器连接到 " + host + "（代理服务器无法连接）"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sites_.AnswerPage(1, 1, c.answer);
+    SetProxyOverride(c.proxy);
+    Query(AnswersRequest(1));
+    SetProxyOverride(std::nullopt);
+    EXPECT_EQ(AnsiToUtf8(Pane1()), c.pane);
+    EXPECT_EQ(events_.Ends().back().outcome.exitCode, kExitNotFetched);
+  }
 }
 
 TEST_F(QueryFailureTest, AMissingPageAmidResultsLeavesTheQueryDone) {

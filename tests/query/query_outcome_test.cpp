@@ -49,7 +49,7 @@ TEST(QueryOutcome, TellsTheCausesApart) {
        true,
        kExitDone,
        "",
-       {"第2页未取到：无法连接到 zhidao.baidu.com（连接被重置）"}},
+       {"第2页未取到：zhidao.baidu.com 没有回应（连接被重置）"}},
       {"rows, then refused: the rest not requested",
        {Fetched(90000), Blocked("百度安全验证")},
        5,

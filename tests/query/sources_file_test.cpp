@@ -57,31 +57,31 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
       {"added sources in file order", Source("例子") + Source("second"), addedTwo, ""},
       {"disabled built-in", "[[source]]\nname = '百度经验'\nenabled = false\n", withoutFirst, ""},
       {"disabled added source", Source("例子", "enabled = false\n"), kBuiltInNames, ""},
-      {"syntax error", "[[source]]\nname = 'x\n", kBuiltInNames, "sources.toml:2:"},
+      {"syntax error", "[[source]]\nname = 'x\n", kBuiltInNames, "sources.toml 第2行"},
       {"unknown key", Source("例子", "colour = 'red'\n"), kBuiltInNames,
-       "sources.toml:8:1: source \"例子\": unknown key \"colour\""},
+       "sources.toml 第8行第1列：来源“例子”：未知的键“colour”"},
       {"missing key", Source("例子").replace(Source("例子").find("question"), 8, "# "),
-       kBuiltInNames, "source \"例子\": missing key \"question\""},
+       kBuiltInNames, "来源“例子”：缺少键“question”"},
       {"missing name", "[[source]]\nenabled = false\n", kBuiltInNames,
-       "source 1: missing key \"name\""},
+       "第1个来源：缺少键“name”"},
       {"rejected pattern",
        Source("例子") + "[[source]]\nname = 'b'\nsearch = 'http://b/'\n"
                         "question = '(.*?'\nanswer = 'a'\naddress = 'b'\n"
                         "prefix = ''\n",
-       kBuiltInNames, "sources.toml:11:12: source \"b\": key \"question\" is a pattern"},
+       kBuiltInNames, "sources.toml 第11行第12列：来源“b”：键“question”是无法使用的正则表达式"},
       {"wrong type", Source("例子", "page_step = '20'\n"), kBuiltInNames,
-       "source \"例子\": key \"page_step\" takes a whole number"},
-      {"page step zero", Source("例子", "page_step = 0\n"), kBuiltInNames, "key \"page_step\""},
+       "来源“例子”：键“page_step”须为1到"},
+      {"page step zero", Source("例子", "page_step = 0\n"), kBuiltInNames, "键“page_step”"},
       {"unknown keyword form", Source("例子", "keyword = 'latin1'\n"), kBuiltInNames,
-       "key \"keyword\" takes \"as-typed\" or \"utf8-percent\""},
+       "键“keyword”只能是“as-typed”或“utf8-percent”"},
       {"page encoding other than the two", Source("例子", "page_encoding = 'latin1'\n"),
-       kBuiltInNames, "key \"page_encoding\" takes \"utf-8\" or \"gbk\""},
+       kBuiltInNames, "键“page_encoding”只能是“utf-8”或“gbk”"},
       {"search address not on the web",
        Source("例子", "").replace(Source("例子").find("https://example.org/find"), 5, "file:"),
-       kBuiltInNames, "key \"search\" takes an http:// or https:// address"},
+       kBuiltInNames, "键“search”须为http://或https://地址"},
       {"character code page 936 lacks", Source("ü€😀"), kBuiltInNames,
-       "key \"name\" holds a character that code page 936 (GBK) lacks"},
-      {"name given twice", Source("例子") + Source("例子"), kBuiltInNames, "given twice"},
+       "键“name”含有代码页936（GBK）中没有的字符"},
+      {"name given twice", Source("例子") + Source("例子"), kBuiltInNames, "重复出现"},
       {"every source hidden",
        [] {
          std::string all;
@@ -90,9 +90,9 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
          }
          return all;
        }(),
-       kBuiltInNames, "sources.toml: no source is left enabled"},
-      {"top-level key", "timeout = 3\n", kBuiltInNames, "unknown key \"timeout\""},
-      {"source not a table array", "source = 'x'\n", kBuiltInNames, "[[source]] tables"},
+       kBuiltInNames, "sources.toml：没有启用的来源"},
+      {"top-level key", "timeout = 3\n", kBuiltInNames, "未知的键“timeout”"},
+      {"source not a table array", "source = 'x'\n", kBuiltInNames, "须为[[source]]表"},
   };
   for (const FileCase& c : cases) {
     const SourcesLoad load = MergeSources(c.text, "sources.toml", SourceTable());
@@ -134,8 +134,8 @@ TEST(SourcesFile, ReportsEveryProblemOfAFile) {
   const SourcesLoad load = MergeSources(
       Source("a", "page_step = -1\n") + Source("b", "extra = 1\n"), "f", SourceTable());
   ASSERT_EQ(load.problems.size(), 2u);
-  EXPECT_NE(load.problems[0].find("source \"a\""), std::string::npos);
-  EXPECT_NE(load.problems[1].find("source \"b\""), std::string::npos);
+  EXPECT_NE(load.problems[0].find("来源“a”"), std::string::npos);
+  EXPECT_NE(load.problems[1].find("来源“b”"), std::string::npos);
 }
 
 TEST(SourcesFile, PrintedTableReadsBackTheSame) {
@@ -183,7 +183,7 @@ TEST_F(SourcesFileOnDisk, ReadsTheGivenFileElseTheDefaultOne) {
   const SourcesLoad missing = LoadSources((dir_ / "absent.toml").string(), builtIn);
   EXPECT_EQ(Names(missing.table), kBuiltInNames);
   ASSERT_EQ(missing.problems.size(), 1u);
-  EXPECT_NE(missing.problems[0].find("absent.toml: cannot be read"), std::string::npos);
+  EXPECT_NE(missing.problems[0].find("absent.toml：无法读取"), std::string::npos);
   EXPECT_EQ(LoadSources(dir_.string(), builtIn).problems.size(), 1u) << "a directory";
 }
 

@@ -64,10 +64,10 @@ class WindowPlainTextTest : public test::WindowFixture {
     fifo_ = dir_.filePath("fifo").toStdString();
     ASSERT_EQ(::mkfifo(fifo_.c_str(), 0600), 0);
     server_.http().Get("/search", [this](const httplib::Request&, httplib::Response& res) {
-      // The title escaped as a page escapes it; the address raw in the href.
+      // Title and address as the source's patterns take them: raw.
       res.set_content("<dl><dt><a href=\"https://" + host_ + "/question/<img src=" + fifo_ +
-                          ">.html?fr=iks\" class=\"ti\">&lt;b&gt;" + Utf8ToAnsi("粗体") +
-                          "&lt;/b&gt;&lt;img src=" + fifo_ + "&gt;</a></dt>\n<dd><i>" +
+                          ">.html?fr=iks\" class=\"ti\"><b>" + Utf8ToAnsi("粗体") +
+                          "</b><img src=" + fifo_ + "></a></dt>\n<dd><i>" +
                           Utf8ToAnsi("答：") + "</i>x</dd></dl>\n",
                       "text/html");
     });

@@ -48,8 +48,10 @@ std::vector<std::pair<QString, bool>> Fragments(const QTextEdit& pane) {
   const QTextBlock block = pane.document()->begin();
   for (auto it = block.begin(); !it.atEnd(); ++it) {
     const QTextCharFormat format = it.fragment().charFormat();
+    // Red, in the shade the pane's base needs.
     const bool red = format.foreground().style() != Qt::NoBrush &&
-                     format.foreground().color() == QColor(255, 0, 0);
+                     format.foreground().color().hsvHue() == 0 &&
+                     format.foreground().color().hsvSaturation() > 100;
     if (!it.fragment().text().isEmpty()) fragments.emplace_back(it.fragment().text(), red);
   }
   return fragments;
@@ -181,10 +183,16 @@ TEST_F(WindowQueryTest, TheKeyboardReachesEveryRow) {
   QTest::keyClick(list, Qt::Key_Return);
   EXPECT_EQ(C().questionPane->toPlainText(), Q("第三个问题"));
 
+  // From the list or from the keyword box itself, the whole keyword is
+  // selected: typing replaces it.
   for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F6)}) {
-    list->setFocus();
-    QTest::keySequence(window_.get(), keys);
-    EXPECT_TRUE(C().keywordBox->hasFocus()) << keys.toString().toStdString();
+    for (QWidget* from : std::initializer_list<QWidget*>{list, C().keywordBox}) {
+      from->setFocus();
+      C().keywordBox->end(false);
+      QTest::keySequence(window_.get(), keys);
+      EXPECT_TRUE(C().keywordBox->hasFocus()) << keys.toString().toStdString();
+      EXPECT_EQ(C().keywordBox->selectedText(), Q("手机")) << keys.toString().toStdString();
+    }
   }
 }
 

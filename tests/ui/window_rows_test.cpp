@@ -27,7 +27,8 @@ class WindowRowsTest : public test::WindowFixture {
       std::string page;
       for (const char* id : {"111", "222"}) {
         page += "<dl><dt><a href=\"https://" + host_ + "/question/" + id +
-                ".html?fr=iks\" class=\"ti\">" + Utf8ToAnsi("问题") + id + "</a></dt>\n<dd><i>" +
+                ".html?fr=iks\" class=\"ti\"><em>" + Utf8ToAnsi("问题") + "</em>" + id +
+                "</a></dt>\n<dd><i>" +
                 Utf8ToAnsi("答：") + "</i>" + id + "</dd></dl>\n";
       }
       res.set_content(page, "text/html");
@@ -44,6 +45,7 @@ class WindowRowsTest : public test::WindowFixture {
     QTest::keyClick(C().keywordBox, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
     ASSERT_EQ(C().resultList->topLevelItemCount(), 2);
+    ASSERT_EQ(C().resultList->topLevelItem(1)->text(0), Q("[问题]222"));  // the copy leaves "[ ]" out
     QApplication::clipboard()->clear();
   }
 

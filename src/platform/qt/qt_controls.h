@@ -52,7 +52,8 @@ class QtControls final : public Controls {
   Text Cell(std::string_view listView, int row, int column) override;
   void SetPaneText(std::string_view statusBar, int pane, const Text& text) override;
   Text PaneText(std::string_view statusBar, int pane) override;
-  // Shows the document through the RTF reader; RichText gives back the last
+  // Shows the document through the RTF reader, each colour made readable on
+  // the box's base colour (ReadableOn); RichText gives back the last
   // document set (the document the box was created with, "" before any).
   void SetRichText(std::string_view richTextBox, const Text& rtf) override;
   Text RichText(std::string_view richTextBox) override;
