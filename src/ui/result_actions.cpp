@@ -10,6 +10,7 @@
 #include "platform/thread_priority.h"
 #include "query/detail_view.h"
 #include "query/plain_text.h"
+#include "text/encoding.h"
 #include "ui/control_names.h"
 #include "ui/shown_text.h"
 #include "web/abort_scope.h"
@@ -65,7 +66,12 @@ void ResultActions::Open() {
   const std::optional<Result> result = query_.Engine().ResultAt(static_cast<int>(row - 1));
   if (!result) return;
   const auto open = [this](const std::optional<Text>& address) {
-    if (address) controls_.OpenAddress(*address);
+    static const Text unresolved = Utf8ToAnsi("无法打开原文：未能取得链接指向的地址");
+    if (address) {
+      controls_.OpenAddress(*address);
+    } else {
+      controls_.SetPaneText(names::kStatusBar, 1, unresolved);
+    }
   };
   if (query_.ResultTraits().resolvesLinks) {
     Resolve(*result, open);
