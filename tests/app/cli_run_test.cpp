@@ -318,7 +318,7 @@ TEST_F(FixtureSitesTest, UnwritableOutputExitsWithFive) {
     EXPECT_EQ(RunCli(args, out, err, {}, hosts_), 5) << args.back();
     const std::vector<std::string> lines = Lines(err.str());
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "quenlit-cli: the output could not be written") << err.str();
+    EXPECT_EQ(lines.back(), "quenlit-cli：无法写出结果") << err.str();
   }
   // A failed query writes nothing, so nothing is lost: its own code stands.
   sites_.FailPages(1, {1});
@@ -349,7 +349,7 @@ TEST_F(FixtureSitesTest, UsageErrorsMakeNoRequest) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
-    EXPECT_EQ(run.err.rfind("quenlit-cli: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("quenlit-cli：", 0), 0u) << run.err;
   }
   EXPECT_TRUE(sites_.server().requests().empty());
 }

@@ -113,12 +113,12 @@ TEST_F(CliSourcesTest, ProblemsExitWithTwoBeforeAnyRequest) {
        badPattern + " 第4行第12列：来源“坏”：键“question”是无法使用的正则表达式"},
       {{"--check-sources", broken}, 2, "", broken + " 第2行"},
       {{"--check-sources", (dir_ / "absent.toml").string()}, 2, "", "absent.toml：无法读取"},
-      {{"--check-sources", good}, 0, good + ": 4 sources in force, every pattern compiles", ""},
+      {{"--check-sources", good}, 0, good + "：4个来源可用，所有正则表达式均可编译", ""},
       {{"--check-sources"},
        0,
-       "no sources file at " + (dir_ / "quenlit/sources.toml").string(),
+       "没有来源文件" + (dir_ / "quenlit/sources.toml").string(),
        ""},
-      {{"--sources", good, "--source", "百度经验", "手机"}, 2, "", "--source takes 0 to 3"},
+      {{"--sources", good, "--source", "百度经验", "手机"}, 2, "", "--source只能是0到3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
