@@ -213,6 +213,8 @@ TEST_F(QtControlsTest, TheRedEmphasisIsReadableOnEveryBase) {
     }
     ASSERT_TRUE(emphasis.isValid()) << base.name().toStdString();
     EXPECT_GE(ContrastRatio(emphasis, base), kMinTextContrast) << base.name().toStdString();
+    // As drawn: 8-bit channels.
+    EXPECT_EQ(emphasis, QColor(emphasis.rgb())) << emphasis.name().toStdString();
     if (base.lightness() != 128) {  // mid grey: only black or white reach the ratio
       EXPECT_EQ(emphasis.hsvHue(), 0) << base.name().toStdString();
       EXPECT_GT(emphasis.red(), emphasis.green() + 60) << base.name().toStdString();

@@ -18,7 +18,7 @@ Text ToText(const QString& text) {
 }
 
 QString PlainToolTip(const QString& text) {
-  return Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap);
+  return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
 }
 
 }  // namespace quenlit

@@ -30,11 +30,15 @@ QColor ReadableOn(const QColor& colour, const QColor& background) {
   // reaches the ratio is found by halving.
   const bool darkBackground = Luminance(background) < 0.18;
   const QColor end = darkBackground ? QColor(255, 255, 255) : QColor(0, 0, 0);
+  // In 8-bit channels, as the screen gets it: a finer colour may pass here
+  // and fall short once drawn.
+  const auto channel = [&](int from, int to, double share) {
+    return static_cast<int>(std::lround(from + (to - from) * share));
+  };
   const auto mixed = [&](double share) {
-    return QColor::fromRgbF(
-        static_cast<float>(colour.redF() + (end.redF() - colour.redF()) * share),
-        static_cast<float>(colour.greenF() + (end.greenF() - colour.greenF()) * share),
-        static_cast<float>(colour.blueF() + (end.blueF() - colour.blueF()) * share));
+    return QColor(channel(colour.red(), end.red(), share),
+                  channel(colour.green(), end.green(), share),
+                  channel(colour.blue(), end.blue(), share));
   };
   if (ContrastRatio(end, background) < kMinTextContrast) {
     return ContrastRatio(QColor(0, 0, 0), background) > ContrastRatio(QColor(255, 255, 255), background)
@@ -47,7 +51,7 @@ QColor ReadableOn(const QColor& colour, const QColor& background) {
     const double middle = (low + high) / 2;
     (ContrastRatio(mixed(middle), background) >= kMinTextContrast ? high : low) = middle;
   }
-  // Rounding to 8-bit channels may lose a little: step on until it holds.
+  // Rounding may lose a little: step on until it holds.
   QColor readable = mixed(high);
   for (double share = high; ContrastRatio(readable, background) < kMinTextContrast && share < 1.0;) {
     share = std::min(1.0, share + 0.01);
