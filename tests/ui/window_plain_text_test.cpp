@@ -83,12 +83,7 @@ class WindowPlainTextTest : public test::WindowFixture {
 
 TEST_F(WindowPlainTextTest, ATitleAndAnAddressWithAnImageTagShowLiterally) {
   FifoWatch watch(fifo_);
-  C().sourceCombo->setFocus();
-  QTest::keyClick(C().sourceCombo, Qt::Key_Down);  // the questions-and-answers source
-  C().pageRadios[0]->click();
-  C().keywordBox->setText("q");
-  QTest::keyClick(C().keywordBox, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  QueryAnswersSource("q");
   ASSERT_EQ(C().resultList->topLevelItemCount(), 1);
 
   const QString title = C().resultList->topLevelItem(0)->text(0);

@@ -101,6 +101,15 @@ class WindowQueryTest : public test::WindowFixture {
 
   Text Pane(int pane) { return window_->Controls().PaneText(names::kStatusBar, pane); }
 
+  bool StallArrives() {
+    return QTest::qWaitFor(
+        [this] {
+          std::lock_guard lock(mutex_);
+          return stallArrived_;
+        },
+        10000);
+  }
+
   void PickAnswersSource() {
     C().sourceCombo->setFocus();
     QTest::keyClick(C().sourceCombo, Qt::Key_Down);  // the user picks item 1
@@ -280,12 +289,7 @@ TEST_F(WindowQueryTest, EscapeStopsAStalledQueryAndKeepsTheRowsListed) {
   C().pageRadios[1]->click();  // two pages
   QTest::keyClicks(C().keywordBox, "stall");
   QTest::keyClick(C().keywordBox, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [this] {
-        std::lock_guard lock(mutex_);
-        return stallArrived_;
-      },
-      10000));
+  ASSERT_TRUE(StallArrives());
   ASSERT_TRUE(window_->Query().Running());
   EXPECT_FALSE(C().queryButton->isEnabled());
 
@@ -338,12 +342,7 @@ TEST_F(WindowQueryTest, AStopBeforeAnyRowLeavesNoRowOfTheQueryBefore) {
   C().pageRadios[1]->click();  // two pages, the second stalls
   C().keywordBox->setText("stall");
   QTest::keyClick(C().keywordBox, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [this] {
-        std::lock_guard lock(mutex_);
-        return stallArrived_;
-      },
-      10000));
+  ASSERT_TRUE(StallArrives());
   QTest::keyClick(C().keywordBox, Qt::Key_Escape);
   QTest::qWait(100);
   EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：已取消"));

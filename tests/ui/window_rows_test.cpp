@@ -38,12 +38,7 @@ class WindowRowsTest : public test::WindowFixture {
     });
     OpenWindow();
     window_->Controls().SetAddressOpener([this](const QUrl& url) { opened_.push_back(url); });
-    C().sourceCombo->setFocus();
-    QTest::keyClick(C().sourceCombo, Qt::Key_Down);  // the questions-and-answers source
-    C().pageRadios[0]->click();
-    C().keywordBox->setText("q");
-    QTest::keyClick(C().keywordBox, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+    QueryAnswersSource("q");
     ASSERT_EQ(C().resultList->topLevelItemCount(), 2);
     ASSERT_EQ(C().resultList->topLevelItem(1)->text(0), Q("[问题]222"));  // the copy leaves "[ ]" out
     QApplication::clipboard()->clear();
