@@ -137,8 +137,7 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
     const std::string_view name = std::string_view(arg).substr(0, equals);
     const KnownOption* option = FindOption(name);
     if (!option) {
-      return UsageError{"未知的选项" + Quoted(name) +
-                        "（以-开头的关键词前请加--）"};
+      return UsageError{"未知的选项" + Quoted(name) + "（以-开头的关键词前请加--）"};
     }
     if (!seen.insert(option->name).second) {
       return UsageError{std::string(option->name) + "重复给出"};
@@ -197,8 +196,7 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
   if (options.command == CliCommand::kSuggest) {
     for (std::string_view name : seen) {
       if (std::ranges::find(kSuggestOptions, name) == kSuggestOptions.end()) {
-        return UsageError{
-            "--suggest只接受关键词及--proxy或--no-proxy"};
+        return UsageError{"--suggest只接受关键词及--proxy或--no-proxy"};
       }
     }
   }

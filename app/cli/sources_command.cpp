@@ -39,8 +39,7 @@ int CheckSources(const std::optional<std::string>& file, std::span<const SourceR
   }
   const auto table = CliSources(file, builtIn, err);
   if (!table) return kSourcesFileStatus;
-  out << PrintableText(path) << "：" << table->size()
-      << "个来源可用，所有正则表达式均可编译\n"
+  out << PrintableText(path) << "：" << table->size() << "个来源可用，所有正则表达式均可编译\n"
       << std::flush;
   return 0;
 }

@@ -10,8 +10,8 @@
 namespace quenlit {
 
 struct UnmarkedText {
-  Text text;                      // the colour marks taken out, "##" as "#"
-  std::vector<Text> emphasised;   // each red run ("#6" up to the next mark), in order
+  Text text;                     // the colour marks taken out, "##" as "#"
+  std::vector<Text> emphasised;  // each red run ("#6" up to the next mark), in order
 };
 
 // Reads colour-marked text as the detail panes do ("#6" red, "#" and any

@@ -35,7 +35,8 @@ class Problems {
   void Add(const toml::source_region& where, const std::string& message) {
     std::ostringstream line;
     line << fileName_;
-    if (where.begin.line > 0) line << " 第" << where.begin.line << "行第" << where.begin.column << "列";
+    if (where.begin.line > 0)
+      line << " 第" << where.begin.line << "行第" << where.begin.column << "列";
     line << "：" << message;
     list_.push_back(line.str());
   }
@@ -154,8 +155,7 @@ class SourceReader {
   void ReadPageStep(const toml::node& node, int& out) {
     const auto step = node.value_exact<std::int64_t>();
     if (!step || *step < 1 || *step > kMaxPageStep) {
-      return FailKey(node, kPageStep,
-                     "须为1到" + std::to_string(kMaxPageStep) + "的整数");
+      return FailKey(node, kPageStep, "须为1到" + std::to_string(kMaxPageStep) + "的整数");
     }
     out = static_cast<int>(*step);
   }
@@ -211,8 +211,8 @@ std::vector<FileSource> ReadSources(const toml::table& root, Problems& problems)
   std::vector<FileSource> sources;
   for (const auto& [key, node] : root) {
     if (key.str() != "source") {
-      problems.Add(key.source(), "未知的键“" + std::string(key.str()) +
-                                     "”（每个来源须为一个[[source]]表）");
+      problems.Add(key.source(),
+                   "未知的键“" + std::string(key.str()) + "”（每个来源须为一个[[source]]表）");
     }
   }
   const toml::node_view<const toml::node> list = root["source"];
@@ -228,8 +228,7 @@ std::vector<FileSource> ReadSources(const toml::table& root, Problems& problems)
     std::optional<FileSource> source = SourceReader(table, i, problems).Read();
     if (!source) continue;
     if (!names.insert(source->row.name).second) {
-      problems.Add(table.source(),
-                   "来源“" + AnsiToUtf8(source->row.name) + "”重复出现");
+      problems.Add(table.source(), "来源“" + AnsiToUtf8(source->row.name) + "”重复出现");
       continue;
     }
     sources.push_back(std::move(*source));

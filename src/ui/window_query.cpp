@@ -1,9 +1,9 @@
 #include "ui/window_query.h"
 
 #include <QList>
-#include <algorithm>
 #include <QMetaObject>
 #include <QThread>
+#include <algorithm>
 
 #include "platform/qt/qt_text.h"
 #include "text/encoding.h"
@@ -104,7 +104,8 @@ void WindowQuery::ShowKeptRows() {
   }
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(kept.size()));
-  for (const Result& result : kept) items.append(NewRow(ShownCells({result.title, result.abstract})));
+  for (const Result& result : kept)
+    items.append(NewRow(ShownCells({result.title, result.abstract})));
   list_.addTopLevelItems(items);
   const int row = current < static_cast<int>(kept.size()) ? current : 0;
   controls_.SetCurrentIndex(names::kResultList, row);

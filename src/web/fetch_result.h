@@ -29,7 +29,15 @@ enum class FetchFailure {
 
 // What a user is told failed: the connection, the answer once it came, the
 // redirects, or the proxy.
-enum class FailureCause { kNone, kNoConnection, kNoAnswer, kIncompleteAnswer, kRedirects, kProxy, kOther };
+enum class FailureCause {
+  kNone,
+  kNoConnection,
+  kNoAnswer,
+  kIncompleteAnswer,
+  kRedirects,
+  kProxy,
+  kOther
+};
 
 struct FetchResult {
   // The final response's body as received (what arrived when it broke off).

@@ -67,9 +67,10 @@ TEST(CliExecutable, AReaderThatClosedThePipeGivesFiveQuietly) {
   {
     std::ofstream sources(file);
     for (int i = 0; i < 400; ++i) {
-      sources << "[[source]]\nname = 'source " << i
-              << "'\nsearch = 'https://example.com/search?word='\nquestion = '<a>(.*?)</a>'\n"
-                 "answer = '<p>(.*?)</p>'\naddress = 'q(.*?)f'\nprefix = 'https://example.com/q'\n\n";
+      sources
+          << "[[source]]\nname = 'source " << i
+          << "'\nsearch = 'https://example.com/search?word='\nquestion = '<a>(.*?)</a>'\n"
+             "answer = '<p>(.*?)</p>'\naddress = 'q(.*?)f'\nprefix = 'https://example.com/q'\n\n";
     }
   }
   const test::ProgramRun many =

@@ -117,9 +117,9 @@ TEST_F(FixtureSitesTest, ResolveOpensTheAddressItself) {
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 3u);
   const std::string address = Address(1, "/question/1201.html");
-  EXPECT_NE(lines[0].find(R"("address": ")" + address + R"(", "open": ")" + address +
-                          R"(", "text": {)"),
-            std::string::npos)
+  EXPECT_NE(
+      lines[0].find(R"("address": ")" + address + R"(", "open": ")" + address + R"(", "text": {)"),
+      std::string::npos)
       << lines[0];
   EXPECT_EQ(sites_.server().requests().size(), 2u);  // opening asks nothing of the site
 }

@@ -114,10 +114,7 @@ TEST_F(CliSourcesTest, ProblemsExitWithTwoBeforeAnyRequest) {
       {{"--check-sources", broken}, 2, "", broken + " 第2行"},
       {{"--check-sources", (dir_ / "absent.toml").string()}, 2, "", "absent.toml：无法读取"},
       {{"--check-sources", good}, 0, good + "：4个来源可用，所有正则表达式均可编译", ""},
-      {{"--check-sources"},
-       0,
-       "没有来源文件" + (dir_ / "quenlit/sources.toml").string(),
-       ""},
+      {{"--check-sources"}, 0, "没有来源文件" + (dir_ / "quenlit/sources.toml").string(), ""},
       {{"--sources", good, "--source", "百度经验", "手机"}, 2, "", "--source只能是0到3"},
   };
   for (const auto& c : cases) {

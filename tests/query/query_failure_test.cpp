@@ -129,7 +129,8 @@ TEST_F(QueryFailureTest, AFailedTransferIsWordedByWhatFailed) {
   };
   const std::string unusedProxy = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
   const std::vector<Case> cases = {
-      {"cut off mid-body", cutOff, std::nullopt, "查询失败，" + host + " 的回应不完整（响应不完整）"},
+      {"cut off mid-body", cutOff, std::nullopt,
+       "查询失败，" + host + " 的回应不完整（响应不完整）"},
       {"a redirect loop", loop, std::nullopt,
        "查询失败，" + host + " 的重定向未能完成（重定向次数过多）"},
       {"a refused proxy", Body("page"), unusedProxy,

@@ -62,8 +62,7 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
        "sources.toml 第8行第1列：来源“例子”：未知的键“colour”"},
       {"missing key", Source("例子").replace(Source("例子").find("question"), 8, "# "),
        kBuiltInNames, "来源“例子”：缺少键“question”"},
-      {"missing name", "[[source]]\nenabled = false\n", kBuiltInNames,
-       "第1个来源：缺少键“name”"},
+      {"missing name", "[[source]]\nenabled = false\n", kBuiltInNames, "第1个来源：缺少键“name”"},
       {"rejected pattern",
        Source("例子") + "[[source]]\nname = 'b'\nsearch = 'http://b/'\n"
                         "question = '(.*?'\nanswer = 'a'\naddress = 'b'\n"

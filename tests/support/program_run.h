@@ -18,8 +18,8 @@ struct ProgramRun {
 };
 
 // Runs `path` with `args`, stderr on a pipe, stdout on a pipe, on /dev/full,
-// closed or on a pipe nobody reads; `environment` ("NAME=value" entries) replaces this process's when
-// given. Waits until the program ends; gives up reading after 10 s of silence.
+// closed or on a pipe nobody reads; `environment` ("NAME=value" entries) replaces this process's
+// when given. Waits until the program ends; gives up reading after 10 s of silence.
 ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args,
                       StdoutTo stdoutTo = StdoutTo::kPipe,
                       const std::optional<std::vector<std::string>>& environment = std::nullopt);

@@ -67,8 +67,8 @@ class WindowPlainTextTest : public test::WindowFixture {
       // Title and address as the source's patterns take them: raw.
       res.set_content("<dl><dt><a href=\"https://" + host_ + "/question/<img src=" + fifo_ +
                           ">.html?fr=iks\" class=\"ti\"><b>" + Utf8ToAnsi("粗体") +
-                          "</b><img src=" + fifo_ + "></a></dt>\n<dd><i>" +
-                          Utf8ToAnsi("答：") + "</i>x</dd></dl>\n",
+                          "</b><img src=" + fifo_ + "></a></dt>\n<dd><i>" + Utf8ToAnsi("答：") +
+                          "</i>x</dd></dl>\n",
                       "text/html");
     });
     server_.http().Get("/seg/su", [](const httplib::Request&, httplib::Response& res) {

@@ -28,8 +28,7 @@ class WindowRowsTest : public test::WindowFixture {
       for (const char* id : {"111", "222"}) {
         page += "<dl><dt><a href=\"https://" + host_ + "/question/" + id +
                 ".html?fr=iks\" class=\"ti\"><em>" + Utf8ToAnsi("问题") + "</em>" + id +
-                "</a></dt>\n<dd><i>" +
-                Utf8ToAnsi("答：") + "</i>" + id + "</dd></dl>\n";
+                "</a></dt>\n<dd><i>" + Utf8ToAnsi("答：") + "</i>" + id + "</dd></dl>\n";
       }
       res.set_content(page, "text/html");
     });
@@ -40,7 +39,8 @@ class WindowRowsTest : public test::WindowFixture {
     window_->Controls().SetAddressOpener([this](const QUrl& url) { opened_.push_back(url); });
     QueryAnswersSource("q");
     ASSERT_EQ(C().resultList->topLevelItemCount(), 2);
-    ASSERT_EQ(C().resultList->topLevelItem(1)->text(0), Q("[问题]222"));  // the copy leaves "[ ]" out
+    ASSERT_EQ(C().resultList->topLevelItem(1)->text(0),
+              Q("[问题]222"));  // the copy leaves "[ ]" out
     QApplication::clipboard()->clear();
   }
 

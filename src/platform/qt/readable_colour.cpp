@@ -41,7 +41,8 @@ QColor ReadableOn(const QColor& colour, const QColor& background) {
                   channel(colour.blue(), end.blue(), share));
   };
   if (ContrastRatio(end, background) < kMinTextContrast) {
-    return ContrastRatio(QColor(0, 0, 0), background) > ContrastRatio(QColor(255, 255, 255), background)
+    return ContrastRatio(QColor(0, 0, 0), background) >
+                   ContrastRatio(QColor(255, 255, 255), background)
                ? QColor(0, 0, 0)
                : QColor(255, 255, 255);
   }
@@ -53,7 +54,8 @@ QColor ReadableOn(const QColor& colour, const QColor& background) {
   }
   // Rounding may lose a little: step on until it holds.
   QColor readable = mixed(high);
-  for (double share = high; ContrastRatio(readable, background) < kMinTextContrast && share < 1.0;) {
+  for (double share = high;
+       ContrastRatio(readable, background) < kMinTextContrast && share < 1.0;) {
     share = std::min(1.0, share + 0.01);
     readable = mixed(share);
   }
