@@ -8,8 +8,10 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QTreeWidget>
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/decimal_comma_locale.h"
@@ -353,6 +355,32 @@ TEST_F(WindowQueryTest, AStopBeforeAnyRowLeavesNoRowOfTheQueryBefore) {
   EXPECT_EQ(window_->Query().SelectedRow(), 0);
   QTest::mouseClick(C().viewOriginalButton, Qt::LeftButton);
   EXPECT_TRUE(opened_.empty());
+}
+
+// A stop that comes after the query found its rows but before the window
+// applied them: the rows are listed and work, as those of a finished query.
+TEST_F(WindowQueryTest, AStopKeepsTheRowsFoundAndTheyWork) {
+  PickAnswersSource();
+  C().pageRadios[0]->click();
+  TypeChinese(C().keywordBox, "手机");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  // The event loop is not turned: the query's events wait in the queue.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (window_->Query().Engine().Running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(window_->Query().Engine().Results().size(), 2u);  // page 1 of kPage1
+  ASSERT_TRUE(window_->Query().Stop());
+  QTest::qWait(100);
+  EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：已取消"));
+  QTreeWidget* list = C().resultList;
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), Q("[手机] 套怎么选"));
+  EXPECT_EQ(window_->Query().SelectedRow(), 1);
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("手机 套怎么选"));
+  QTest::mouseClick(C().viewOriginalButton, Qt::LeftButton);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].toString().toStdString(), "https://" + host_ + "/question/111.html");
 }
 
 }  // namespace
