@@ -41,6 +41,7 @@ package-check: package
 	@sudo=""; [ "$$(id -u)" -ne 0 ] && sudo="sudo"; \
 	  DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq $(abspath $(BUILD))/quenlit_*.deb >/dev/null
 	@/usr/bin/quenlit-cli --version
+	@lintian --fail-on error $(BUILD)/quenlit_*.deb
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)

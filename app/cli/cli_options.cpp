@@ -93,14 +93,14 @@ bool HasControlCharacter(std::string_view utf8) {
 }
 
 std::variant<Text, UsageError> KeywordText(const std::string& utf8) {
-  if (utf8.empty()) return UsageError{"KEYWORD is empty"};
-  if (!IsValidUtf8(utf8)) return UsageError{"KEYWORD is no valid UTF-8"};
-  if (HasControlCharacter(utf8)) return UsageError{"KEYWORD holds a control character"};
+  if (utf8.empty()) return UsageError{"关键词为空"};
+  if (!IsValidUtf8(utf8)) return UsageError{"关键词不是有效的UTF-8文本"};
+  if (HasControlCharacter(utf8)) return UsageError{"关键词含有控制字符"};
   Text keyword = Utf8ToAnsi(utf8);
   // Conversion turns what the code page lacks into "?": searching for that
   // instead would be a different query.
   if (AnsiToUtf8(keyword) != utf8) {
-    return UsageError{"KEYWORD holds a character that code page 936 (GBK) lacks"};
+    return UsageError{"关键词含有代码页936（GBK）中没有的字符"};
   }
   return keyword;
 }
@@ -137,11 +137,10 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
     const std::string_view name = std::string_view(arg).substr(0, equals);
     const KnownOption* option = FindOption(name);
     if (!option) {
-      return UsageError{"unknown option " + Quoted(name) +
-                        " (put -- before a KEYWORD that starts with -)"};
+      return UsageError{"未知的选项" + Quoted(name) + "（以-开头的关键词前请加--）"};
     }
     if (!seen.insert(option->name).second) {
-      return UsageError{std::string(option->name) + " is given twice"};
+      return UsageError{std::string(option->name) + "重复给出"};
     }
     std::string value;
     if (option->takesValue) {
@@ -150,10 +149,10 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        return UsageError{std::string(option->name) + " needs a value"};
+        return UsageError{std::string(option->name) + "需要一个值"};
       }
     } else if (equals != std::string::npos) {
-      return UsageError{std::string(option->name) + " takes no value"};
+      return UsageError{std::string(option->name) + "不接受值"};
     }
 
     if (option->name == "--source") {
@@ -166,7 +165,7 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
       options.command = CliCommand::kCheckSources;
     } else if (option->name == "--pages") {
       const std::optional<int> pages = PageCount(value);
-      if (!pages) return UsageError{"--pages takes 1, 2, 3 or 5, not " + Quoted(value)};
+      if (!pages) return UsageError{"--pages只能是1、2、3或5，而不是" + Quoted(value)};
       options.pages = *pages;
     } else if (option->name == "--json") {
       options.json = true;
@@ -176,12 +175,12 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
       options.verbose = true;
     } else if (option->name == "--color") {
       const std::optional<ColourMode> colour = ColourChoice(value);
-      if (!colour) return UsageError{"--color takes never, always or auto, not " + Quoted(value)};
+      if (!colour) return UsageError{"--color只能是never、always或auto，而不是" + Quoted(value)};
       options.colour = *colour;
     } else if (option->name == "--proxy") {
       // The value is not echoed: it may hold a user name and password.
       if (!IsProxyAddress(value)) {
-        return UsageError{"--proxy takes a proxy URL such as http://proxy.example:8080"};
+        return UsageError{"--proxy需要代理地址，例如http://proxy.example:8080"};
       }
       options.proxy = value;
     } else if (option->name == "--no-proxy") {
@@ -192,33 +191,32 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
   }
 
   if (seen.contains("--proxy") && seen.contains("--no-proxy")) {
-    return UsageError{"--proxy and --no-proxy exclude each other"};
+    return UsageError{"--proxy与--no-proxy不能同时使用"};
   }
   if (options.command == CliCommand::kSuggest) {
     for (std::string_view name : seen) {
       if (std::ranges::find(kSuggestOptions, name) == kSuggestOptions.end()) {
-        return UsageError{
-            "--suggest takes a KEYWORD and no other option but --proxy or --no-proxy"};
+        return UsageError{"--suggest只接受关键词及--proxy或--no-proxy"};
       }
     }
   }
   if (options.command == CliCommand::kPrintSources) {
     if (seen.size() > (options.sourcesFile ? 2u : 1u) || !keywords.empty()) {
-      return UsageError{"--print-sources takes no KEYWORD and no other option than --sources"};
+      return UsageError{"--print-sources不接受关键词，只能与--sources同用"};
     }
     return options;
   }
   if (options.command == CliCommand::kCheckSources) {
     const std::size_t allowed = options.sourcesFile ? 2u : 1u;
     if (seen.size() > allowed || keywords.size() + allowed > 2) {
-      return UsageError{"--check-sources takes one FILE at most and no other option"};
+      return UsageError{"--check-sources最多接受一个文件，不能与其他选项同用"};
     }
     if (!keywords.empty()) options.sourcesFile = keywords.front();
     return options;
   }
-  if (keywords.empty()) return UsageError{"KEYWORD is missing"};
+  if (keywords.empty()) return UsageError{"缺少关键词"};
   if (keywords.size() > 1 && std::ranges::find(keywords, "") != keywords.end()) {
-    return UsageError{"KEYWORD has an empty word"};
+    return UsageError{"关键词中有空的词"};
   }
   auto keyword = KeywordText(JoinedWords(keywords));
   if (auto* error = std::get_if<UsageError>(&keyword)) return *error;
@@ -237,9 +235,9 @@ std::optional<UsageError> PickSource(CliOptions& options, std::span<const Source
     }
     names += (i == 0 ? "" : " ") + name;
   }
-  if (table.empty()) return UsageError{"no source is in force"};
-  return UsageError{"--source takes 0 to " + std::to_string(table.size() - 1) +
-                    " or a source name (" + PrintableText(names) + "), not " + Quoted(*value)};
+  if (table.empty()) return UsageError{"没有可用的来源"};
+  return UsageError{"--source只能是0到" + std::to_string(table.size() - 1) + "的编号或来源名称（" +
+                    PrintableText(names) + "），而不是" + Quoted(*value)};
 }
 
 }  // namespace quenlit

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include <csignal>
+
 #include <cerrno>
 #include <iostream>
 #include <string>
@@ -25,6 +27,9 @@ void HoldStandardDescriptors() {
 
 int main(int argc, char** argv) {
   HoldStandardDescriptors();
+  // A reader that closed the pipe makes writes fail instead of killing the
+  // program: the status is then 5, as for any output that was not written.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   return quenlit::RunCli(args, std::cout, std::cerr, quenlit::ReadTerminalInfo());
 }

@@ -11,7 +11,9 @@ namespace quenlit {
 // {"row": R, "title": ..., "abstract": ..., "question": ..., "answer": ...,
 //  "address": ...} on one line for `result` in row `row` (0-based), texts
 // converted to UTF-8, a missing answer or address as null. With `withOpen`,
-// "open" follows: `open`, or null.
+// "open" follows: `open`, or null. Last comes "text": {"title", "abstract",
+// "question", "answer", "emphasis": [...]}, the site's texts without marks
+// (PlainTexts).
 std::string ResultJson(int row, const Result& result, bool withOpen = false,
                        const std::optional<Text>& open = std::nullopt);
 

@@ -1,7 +1,12 @@
 #include "cli/run_cli.h"
 
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <variant>
@@ -19,61 +24,66 @@ namespace {
 constexpr int kWriteFailedStatus = 5;
 
 int Usage(const UsageError& error, std::ostream& err) {
-  err << "quenlit-cli: " << error.message << " (see quenlit-cli --help)\n" << std::flush;
+  err << "quenlit-cli：" << error.message << "（参见quenlit-cli --help）\n" << std::flush;
   return kExitUsage;
 }
 
 constexpr std::string_view kHelp =
-    R"(Usage: quenlit-cli [OPTION]... KEYWORD...
-       quenlit-cli [--proxy URL | --no-proxy] --suggest KEYWORD...
-       quenlit-cli -h | --help | --version
-       quenlit-cli [--sources FILE] --print-sources
-       quenlit-cli --check-sources [FILE]
+    R"(用法：quenlit-cli [选项]... 关键词...
+      quenlit-cli [--proxy 地址 | --no-proxy] --suggest 关键词...
+      quenlit-cli -h | --help | --version
+      quenlit-cli [--sources 文件] --print-sources
+      quenlit-cli --check-sources [文件]
 
-Searches one source for KEYWORD and lists the results: index, title, abstract
-and address, one result per line (the site's emphasis in red on a terminal).
-Several words form one keyword, joined by spaces. Addresses are never cut: on
-a narrow terminal the other columns give way, or each result takes a block of
-lines.
+在一个来源中查询关键词并列出结果：序号、标题、简介和地址，每条结果一行（在终端中
+网站强调的词显示为红色）。多个词以空格连接成一个关键词。地址从不截断：终端较窄时
+其他列让出宽度，或每条结果占用几行。
 
-  --source N     the source, by number or name (default 0):
-                 0 百度经验  1 百度知道  2 百度百科  3 百度文库  4 百度一下,
-                 then those a sources file adds
-  --pages N      how many result pages to fetch: 1, 2, 3 or 5 (default 2)
-  --json         one JSON object per result instead of the table
-  --resolve      give the address "查看原文" opens (the redirect target for a
-                 source of redirect links, as 4); with --json as "open"
-  --verbose      progress on stderr even when it is no terminal
-  --color WHEN   colour the emphasis: never, always or auto (default: on a
-                 terminal whose TERM is not "dumb", unless NO_COLOR is set
-                 and not empty)
-  --proxy URL    fetch through this proxy (http://, https:// or socks5://...)
-  --no-proxy     fetch directly, whatever http_proxy and the like say
-  --suggest      list the keyword suggestions for KEYWORD
-  --sources FILE     read the sources from FILE (with a query too) instead of
-                     $XDG_CONFIG_HOME/quenlit/sources.toml, by default
+  --source N     来源的编号或名称（默认为0）：
+                 0 百度经验  1 百度知道  2 百度百科  3 百度文库  4 百度一下，
+                 其后为来源文件添加的来源
+  --pages N      获取几页结果：1、2、3或5（默认为2）
+  --json         每条结果输出一个JSON对象，而不是表格
+  --resolve      给出“查看原文”打开的地址（跳转链接来源如4的跳转目标）；
+                 --json时为"open"
+  --verbose      即使不在终端中，也在标准错误输出进度
+  --color 何时   强调词的颜色：never、always或auto（默认：TERM不是"dumb"的
+                 终端中显示，NO_COLOR已设置且不为空时除外）
+  --proxy 地址   经此代理获取（http://、https://或socks5://...）
+  --no-proxy     直接获取，不理会http_proxy等设置
+  --suggest      列出关键词的搜索建议
+  --sources 文件     从该文件读取来源（查询时也适用），而不是
+                     $XDG_CONFIG_HOME/quenlit/sources.toml，默认为
                      ~/.config/quenlit/sources.toml
-  --print-sources    write the sources in force as a sources file to stdout
-  --check-sources    read FILE (or the sources file in use), compile every pattern
-  -h, --help     show this help
-  --version      show the version
+  --print-sources    把正在使用的来源作为来源文件写到标准输出
+  --check-sources    读取该文件（或正在使用的来源文件），编译每个正则表达式
+  -h, --help     显示本帮助
+  --version      显示版本
 
-Put -- before a KEYWORD that starts with "-". Progress and the final status
-go to stderr.
+以"-"开头的关键词前请加--。进度和最终状态写到标准错误。
 
-JSON fields: "row", "title" and "abstract" (the list's cells, emphasis in
-[ ] and 『 』), "question" and "answer" (the detail panes' texts: "#6" starts
-the site's emphasis, "#0" ends it), "address", and with --resolve "open";
-null where the result has none.
+JSON字段："row"；"title"和"abstract"（列表中的文字，强调词加[ ]和『 』）；
+"question"和"answer"（详情框的文字："#6"开始网站的强调，"#0"结束，"##"表示
+网站文字中的一个"#"）；"address"；使用--resolve时还有"open"；结果没有的字段为
+null；最后是"text"对象："title"、"abstract"、"question"、"answer"为不带任何
+标记的网站原文，"emphasis"为强调词的列表。
 
-Exit status (the last line on stderr says why a query failed):
-  0  the query ended with "状态：完成" (or the suggestion list would be shown)
-  1  pages arrived but nothing was found (or the list would be hidden)
-  2  usage error, or a sources file with problems (each on stderr with its place)
-  3  no page could be fetched (unreachable host, time-out, error status)
-  4  the site answered with a verification page instead of results
-  5  the output could not be written (a full disk, a closed stdout)
+退出状态（查询失败时，标准错误的最后一行说明原因）：
+  0  查询以“状态：完成”结束（或会显示建议列表）
+  1  取到了页面，但没有找到结果（或会隐藏建议列表）
+  2  用法错误，或来源文件有问题（每个问题连同位置写到标准错误）
+  3  没有取到任何页面（无法连接、超时、错误状态）
+  4  网站返回验证页面而不是结果
+  5  无法写出结果（磁盘已满、标准输出已关闭，或读取方已关闭管道）
 )";
+
+// Standard output is a pipe whose reader has closed it.
+bool StdoutReaderGone() {
+  struct stat info {};
+  if (fstat(STDOUT_FILENO, &info) != 0 || !S_ISFIFO(info.st_mode)) return false;
+  pollfd fd{STDOUT_FILENO, POLLOUT, 0};
+  return poll(&fd, 1, 0) == 1 && (fd.revents & POLLERR) != 0;
+}
 
 // After the last write: the results that did not reach their reader make
 // the run fail, with one line saying so.
@@ -82,8 +92,11 @@ int CheckedStatus(int status, std::ostream& out, std::ostream& err) {
   out.flush();
   if (!out.fail()) return status;
   const int reason = errno;
-  err << "quenlit-cli: the output could not be written";
-  if (reason != 0) err << ": " << std::strerror(reason);
+  // The reader chose to stop (`| head`): nothing to tell it. The failed
+  // write may lie further back than this flush, its errno gone.
+  if (reason == EPIPE || (&out == &std::cout && StdoutReaderGone())) return kWriteFailedStatus;
+  err << "quenlit-cli：无法写出结果";
+  if (reason != 0) err << "：" << std::strerror(reason);
   err << '\n' << std::flush;
   return kWriteFailedStatus;
 }

@@ -57,6 +57,17 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before anything needs a display.
+  switch (quenlit::RequestedAction(argc, argv)) {
+    case quenlit::WindowRequest::kHelp:
+      std::fwrite(quenlit::kWindowHelp.data(), 1, quenlit::kWindowHelp.size(), stdout);
+      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? EXIT_SUCCESS : EXIT_FAILURE;
+    case quenlit::WindowRequest::kVersion:
+      std::fputs("quenlit " QUENLIT_VERSION "\n", stdout);
+      return std::fflush(stdout) == 0 && !std::ferror(stdout) ? EXIT_SUCCESS : EXIT_FAILURE;
+    case quenlit::WindowRequest::kWindow:
+      break;
+  }
   if (!quenlit::HasDisplay(quenlit::ReadDisplayEnvironment(argc, argv))) {
     std::fprintf(stderr, "quenlit: %s\n", std::string(quenlit::kNoDisplayMessage).c_str());
     return EXIT_FAILURE;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <string_view>
 
 namespace quenlit {
 
@@ -17,5 +18,12 @@ std::optional<std::string> SourcesFileArgument(int argc, const char* const* argv
 // prints them (see PrintableText), so that a file cannot send escape
 // sequences to the terminal.
 std::string SourcesProblemLines(const std::vector<std::string>& problems);
+// What the arguments ask for before any window: "-h"/"--help" or "--version"
+// among `argv[1..argc)` (the first one given), else the window.
+enum class WindowRequest { kWindow, kHelp, kVersion };
+WindowRequest RequestedAction(int argc, const char* const* argv);
+
+// The text "--help" prints, ending in a line break.
+extern const std::string_view kWindowHelp;
 
 }  // namespace quenlit

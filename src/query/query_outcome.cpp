@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "query/system_texts.h"
 #include "text/encoding.h"
+#include "web/fetch_result.h"
 
 namespace quenlit {
 namespace {
@@ -13,23 +15,55 @@ Text A(std::string_view utf8) {
   return Utf8ToAnsi(utf8);
 }
 
-// "站点要求安全验证（reason）"
-Text BlockedPhrase(const PageVerdict& verdict) {
-  return A("站点要求安全验证（") + verdict.reason + A("）");
+// `host` as a user may see it: without the userinfo an address may carry.
+Text ShownHost(std::string_view host) {
+  const std::size_t at = host.rfind('@');
+  return Text(at == std::string_view::npos ? host : host.substr(at + 1));
 }
 
-// "无法连接到 host（reason）" for a failed transfer, "host 没有返回页面（HTTP 503）" for a refused
-// status.
+// A block reason in words: the page's own signals are tokens a user cannot read.
+Text ReadableBlockReason(const Text& reason) {
+  static const std::pair<std::string_view, std::string_view> kTokens[] = {
+      {"spam user", "站点将请求视为可疑"},
+      {"212361", "站点拒绝了自动请求"},
+      {"antiFlag", "站点开启了访问限制"},
+  };
+  for (const auto& [token, words] : kTokens) {
+    if (reason == token) return A(words);
+  }
+  return ShownHost(reason);
+}
+
+// "站点要求安全验证（reason）"
+Text BlockedPhrase(const PageVerdict& verdict) {
+  return A("站点要求安全验证（") + ReadableBlockReason(verdict.reason) + A("）");
+}
+
+// A failed transfer worded by what failed ("无法连接到 host（reason）",
+// "host 的回应不完整（reason）", ...); a refused status "host 没有返回页面（HTTP 503）".
 Text NotFetchedPhrase(const PageVerdict& verdict) {
-  if (verdict.transferFailed)
-    return A("无法连接到 ") + verdict.host + A("（") + verdict.reason + A("）");
-  return verdict.host + A(" 没有返回页面（") + verdict.reason + A("）");
+  const Text host = ShownHost(verdict.host);
+  const Text reason = A("（") + verdict.reason + A("）");
+  if (!verdict.transferFailed) return host + A(" 没有返回页面") + reason;
+  switch (CauseOfReason(verdict.reason)) {
+    case FailureCause::kNoAnswer:
+      return host + A(" 没有回应") + reason;
+    case FailureCause::kIncompleteAnswer:
+      return host + A(" 的回应不完整") + reason;
+    case FailureCause::kRedirects:
+      return host + A(" 的重定向未能完成") + reason;
+    case FailureCause::kProxy:
+      return A("无法通过代理服务器连接到 ") + host + reason;
+    case FailureCause::kOther:
+      return A("未能从 ") + host + A(" 取到页面") + reason;
+    default:
+      return A("无法连接到 ") + host + reason;
+  }
 }
 
 Text PageNumbers(int first, int last) {
-  return first == last
-             ? A("第 ") + std::to_string(first) + A(" 页")
-             : A("第 ") + std::to_string(first) + A(" 至 ") + std::to_string(last) + A(" 页");
+  return first == last ? A("第") + std::to_string(first) + A("页")
+                       : A("第") + std::to_string(first) + A("至") + std::to_string(last) + A("页");
 }
 
 // One line per page missing from the query, and one for those never requested.
@@ -70,15 +104,15 @@ QueryOutcome DescribeOutcome(std::span<const PageVerdict> verdicts, int pageCoun
   }
   if (const PageVerdict* blocked = FirstOf(verdicts, PageVerdictKind::kBlocked)) {
     outcome.exitCode = kExitBlocked;
-    outcome.paneText = A("查询失败：") + BlockedPhrase(*blocked) + A("，请稍后再试");
-    outcome.notes = {A("站点 ") + blocked->host + A(" 要求安全验证（") + blocked->reason +
-                     A("），请稍后再试")};
+    outcome.paneText = A("查询失败，") + BlockedPhrase(*blocked) + A("，请稍后再试");
+    outcome.notes = {A("站点 ") + ShownHost(blocked->host) + A(" 要求安全验证（") +
+                     ReadableBlockReason(blocked->reason) + A("），请稍后再试")};
     return outcome;
   }
   const PageVerdict* fetched = FirstOf(verdicts, PageVerdictKind::kFetched);
   if (!verdicts.empty() && fetched == nullptr) {
     outcome.exitCode = kExitNotFetched;
-    outcome.paneText = A("查询失败：") + NotFetchedPhrase(verdicts.front());
+    outcome.paneText = A("查询失败，") + NotFetchedPhrase(verdicts.front());
     outcome.notes = {A("没有取到任何页面：") + NotFetchedPhrase(verdicts.front())};
     return outcome;
   }

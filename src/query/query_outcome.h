@@ -26,7 +26,7 @@ inline constexpr std::size_t kTypicalEmptyPageBytes = 64 * 1024;
 struct QueryOutcome {
   int exitCode = kExitDone;
   // Pane 1's closing text when the question stage found nothing, e.g.
-  // "查询失败：站点要求安全验证（百度安全验证），请稍后再试", or after a page
+  // "查询失败，站点要求安全验证（百度安全验证），请稍后再试", or after a page
   // larger than an empty-result one "查询失败，您可以尝试更改搜索词~（页面比通常的
   // 无结果页大，站点的页面布局可能已改变）"; empty when rows were found (the
   // stages' own texts stand).

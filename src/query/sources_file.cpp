@@ -37,8 +37,9 @@ class Problems {
   void Add(const toml::source_region& where, const std::string& message) {
     std::ostringstream line;
     line << fileName_;
-    if (where.begin.line > 0) line << ':' << where.begin.line << ':' << where.begin.column;
-    line << ": " << message;
+    if (where.begin.line > 0)
+      line << " 第" << where.begin.line << "行第" << where.begin.column << "列";
+    line << "：" << message;
     list_.push_back(line.str());
   }
 
@@ -90,7 +91,7 @@ class SourceReader {
   SourceReader(const toml::table& table, std::size_t index, Problems& problems)
       : table_(table), problems_(problems) {
     const auto name = table["name"].value<std::string>();
-    label_ = name ? "source \"" + *name + "\"" : "source " + std::to_string(index + 1);
+    label_ = name ? "来源“" + *name + "”" : "第" + std::to_string(index + 1) + "个来源";
   }
 
   // The row, or nothing when the table has a problem.
@@ -109,7 +110,7 @@ class SourceReader {
           std::ranges::find(kPatterns, text.key, &PatternCheck::key) != kPatterns.end();
       const bool required = (source.enabled && !(byLayout && pattern)) || text.key == "name";
       if (required && !given.contains(text.key)) {
-        Fail(table_.source(), "missing key \"" + std::string(text.key) + "\"");
+        Fail(table_.source(), "缺少键“" + std::string(text.key) + "”");
       }
     }
     if (ok_ && source.enabled && !byLayout) CheckPatterns(source.row);
@@ -120,12 +121,12 @@ class SourceReader {
 
  private:
   void Fail(const toml::source_region& where, const std::string& message) {
-    problems_.Add(where, label_ + ": " + message);
+    problems_.Add(where, label_ + "：" + message);
     ok_ = false;
   }
 
   void FailKey(const toml::node& node, std::string_view key, const std::string& message) {
-    Fail(node.source(), "key \"" + std::string(key) + "\" " + message);
+    Fail(node.source(), "键“" + std::string(key) + "”" + message);
   }
 
   template <typename Value, std::size_t N>
@@ -133,7 +134,7 @@ class SourceReader {
                  const std::array<Named<Value>, N>& names, Value& out) {
     const auto name = node.value<std::string>();
     const auto value = name ? ValueNamed(names, *name) : std::nullopt;
-    if (!value) return FailKey(node, key, "takes " + Choices(names));
+    if (!value) return FailKey(node, key, "只能是" + Choices(names));
     out = *value;
   }
 
@@ -141,30 +142,30 @@ class SourceReader {
   static std::string Choices(const std::array<Named<Value>, N>& names) {
     std::string list;
     for (std::size_t i = 0; i < N; ++i) {
-      list += (i == 0 ? "\"" : i + 1 == N ? " or \"" : ", \"") + std::string(names[i].name) + "\"";
+      list += (i == 0 ? "“" : i + 1 == N ? "或“" : "、“") + std::string(names[i].name) + "”";
     }
     return list;
   }
 
   void ReadFlag(const toml::node& node, std::string_view key, bool& out) {
-    if (!node.is_boolean()) return FailKey(node, key, "takes true or false");
+    if (!node.is_boolean()) return FailKey(node, key, "只能是true或false");
     out = *node.value<bool>();
   }
 
   void ReadText(const toml::node& node, std::string_view key, Text& out) {
-    if (!node.is_string()) return FailKey(node, key, "takes a string");
+    if (!node.is_string()) return FailKey(node, key, "须为字符串");
     const std::string& utf8 = node.as_string()->get();
     out = Utf8ToAnsi(utf8);
     // The engine works in code page 936: a character it lacks would turn into
     // "?" and quietly change what the pattern or address means.
     if (AnsiToUtf8(out) != utf8) {
-      return FailKey(node, key, "holds a character that code page 936 (GBK) lacks");
+      return FailKey(node, key, "含有代码页936（GBK）中没有的字符");
     }
     if (key == "name" && (utf8.empty() || HasControlByte(utf8))) {
-      return FailKey(node, key, "takes a non-empty name on one line");
+      return FailKey(node, key, "须为不空的单行名称");
     }
     if (key == "search" && !IsWebAddress(utf8)) {
-      return FailKey(node, key, "takes an http:// or https:// address");
+      return FailKey(node, key, "须为http://或https://地址");
     }
   }
 
@@ -172,7 +173,7 @@ class SourceReader {
     const auto label = node.value<std::string>();
     const CharsetFamily family = label ? NormalizeCharset(*label).family : CharsetFamily::kNone;
     if (family != CharsetFamily::kUtf8 && family != CharsetFamily::kCp936) {
-      return FailKey(node, kPageEncoding, "takes \"utf-8\" or \"gbk\"");
+      return FailKey(node, kPageEncoding, "只能是“utf-8”或“gbk”");
     }
     traits.pageEncoding = family;
   }
@@ -180,8 +181,7 @@ class SourceReader {
   void ReadPageStep(const toml::node& node, int& out) {
     const auto step = node.value_exact<std::int64_t>();
     if (!step || *step < 1 || *step > kMaxPageStep) {
-      return FailKey(node, kPageStep,
-                     "takes a whole number from 1 to " + std::to_string(kMaxPageStep));
+      return FailKey(node, kPageStep, "须为1到" + std::to_string(kMaxPageStep) + "的整数");
     }
     out = static_cast<int>(*step);
   }
@@ -213,7 +213,7 @@ class SourceReader {
     } else if (key == kLayout) {
       ReadLayout(node, source.row.layout);
     } else {
-      Fail(name.source(), "unknown key \"" + std::string(key) + "\"");
+      Fail(name.source(), "未知的键“" + std::string(key) + "”");
       return false;
     }
     return true;
@@ -221,18 +221,18 @@ class SourceReader {
 
   void ReadLayout(const toml::node& node, SourceLayout& layout) {
     const toml::table* table = node.as_table();
-    if (!table) return FailKey(node, kLayout, "must be a [source.layout] table");
+    if (!table) return FailKey(node, kLayout, "须为[source.layout]表");
     for (const auto& [name, value] : *table) {
       const auto key = std::ranges::find(kLayoutKeys, name.str(), &LayoutKey::key);
       if (key == kLayoutKeys.end()) {
-        Fail(name.source(), "unknown key \"" + LayoutKeyName(name.str()) + "\"");
+        Fail(name.source(), "未知的键“" + LayoutKeyName(name.str()) + "”");
       } else {
         ReadText(value, LayoutKeyName(key->key), layout.*key->cell);
       }
     }
     for (const LayoutKey& key : kLayoutKeys) {
       if (key.required && !table->contains(key.key)) {
-        Fail(node.source(), "missing key \"" + LayoutKeyName(key.key) + "\"");
+        Fail(node.source(), "缺少键“" + LayoutKeyName(key.key) + "”");
       }
     }
   }
@@ -246,7 +246,7 @@ class SourceReader {
     if (const auto key = RejectedLayoutKey(layout)) {
       const toml::node* node = table_[kLayout][*key].node();
       FailKey(node ? *node : *table_.get(kLayout), LayoutKeyName(*key),
-              "is an XPath expression the engine rejects");
+              "是无法使用的XPath表达式");
     }
   }
 
@@ -255,12 +255,12 @@ class SourceReader {
       RegexObject regex;
       if (!regex.Create(row.*check.cell, std::string_view(),
                         {.multiline = check.multiline, .quoteMarker = check.quoteMarker})) {
-        FailKey(*table_.get(check.key), check.key, "is a pattern the engine rejects");
+        FailKey(*table_.get(check.key), check.key, "是无法使用的正则表达式");
       } else if (regex.GroupCount() == 0 &&
                  !(check.cell == &SourceRow::addressPattern && row.traits.questionYieldsAll)) {
         // Each stage takes what group 1 captures: without one it finds nothing.
         // Rows whose question pattern yields all read no address group.
-        FailKey(*table_.get(check.key), check.key, "is a pattern without a capture group");
+        FailKey(*table_.get(check.key), check.key, "是没有捕获组的正则表达式");
       }
     }
   }
@@ -275,15 +275,15 @@ std::vector<FileSource> ReadSources(const toml::table& root, Problems& problems)
   std::vector<FileSource> sources;
   for (const auto& [key, node] : root) {
     if (key.str() != "source") {
-      problems.Add(key.source(), "unknown key \"" + std::string(key.str()) +
-                                     "\" (each source is a [[source]] table)");
+      problems.Add(key.source(),
+                   "未知的键“" + std::string(key.str()) + "”（每个来源须为一个[[source]]表）");
     }
   }
   const toml::node_view<const toml::node> list = root["source"];
   if (!list) return sources;
   const toml::array* array = list.as_array();
   if (!array || !array->is_array_of_tables()) {
-    problems.Add(list.node()->source(), "\"source\" must be [[source]] tables");
+    problems.Add(list.node()->source(), "“source”须为[[source]]表");
     return sources;
   }
   std::set<Text> names;
@@ -292,8 +292,7 @@ std::vector<FileSource> ReadSources(const toml::table& root, Problems& problems)
     std::optional<FileSource> source = SourceReader(table, i, problems).Read();
     if (!source) continue;
     if (!names.insert(source->row.name).second) {
-      problems.Add(table.source(),
-                   "source \"" + AnsiToUtf8(source->row.name) + "\" is given twice");
+      problems.Add(table.source(), "来源“" + AnsiToUtf8(source->row.name) + "”重复出现");
       continue;
     }
     sources.push_back(std::move(*source));
@@ -309,14 +308,14 @@ SourcesLoad MergeSources(std::string_view text, std::string_view fileName,
   std::vector<FileSource> sources;
   // The TOML reader is not built for bytes that are no UTF-8.
   if (const std::optional<toml::source_position> bad = FirstInvalidUtf8(text)) {
-    problems.Add({*bad, *bad, nullptr}, "the file is not valid UTF-8 here");
+    problems.Add({*bad, *bad, nullptr}, "此处不是有效的UTF-8文本");
     return {{builtIn.begin(), builtIn.end()}, std::move(problems.List())};
   }
   try {
     const toml::table root = toml::parse(text, fileName);
     sources = ReadSources(root, problems);
   } catch (const toml::parse_error& error) {
-    problems.Add(error.source(), std::string(error.description()));
+    problems.Add(error.source(), "TOML格式错误：" + std::string(error.description()));
   }
   const std::vector<SourceRow> builtInRows(builtIn.begin(), builtIn.end());
   if (!problems.List().empty()) return {builtInRows, std::move(problems.List())};
@@ -340,7 +339,7 @@ SourcesLoad MergeSources(std::string_view text, std::string_view fileName,
   }
   std::ranges::move(added, std::back_inserter(inForce));
   if (inForce.empty()) {
-    problems.Add({}, "no source is left enabled");
+    problems.Add({}, "没有启用的来源");
     return {builtInRows, std::move(problems.List())};
   }
   return {std::move(inForce), {}};

@@ -25,15 +25,15 @@ class FileDescriptor {
 
 // What a file that is not a regular one is, for the message.
 const char* KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a named pipe";
-  if (S_ISSOCK(mode)) return "a socket";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  return "not a regular file";
+  if (S_ISDIR(mode)) return "目录";
+  if (S_ISFIFO(mode)) return "命名管道";
+  if (S_ISSOCK(mode)) return "套接字";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "设备";
+  return "非普通文件";
 }
 
 SourcesFileBytes Problem(const std::string& path, const std::string& what) {
-  return {{}, path + ": " + what};
+  return {{}, path + "：" + what};
 }
 
 }  // namespace
@@ -41,13 +41,13 @@ SourcesFileBytes Problem(const std::string& path, const std::string& what) {
 SourcesFileBytes ReadSourcesFile(const std::string& path) {
   // Without O_NONBLOCK, opening a named pipe waits for a writer.
   const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (file.get() < 0) return Problem(path, "cannot be read");
+  if (file.get() < 0) return Problem(path, "无法读取");
   struct stat status {};
-  if (fstat(file.get(), &status) != 0) return Problem(path, "cannot be read");
+  if (fstat(file.get(), &status) != 0) return Problem(path, "无法读取");
   if (!S_ISREG(status.st_mode)) {
-    return Problem(path, std::string("is ") + KindOf(status.st_mode) + ", not a sources file");
+    return Problem(path, std::string("是") + KindOf(status.st_mode) + "，不是来源文件");
   }
-  const std::string tooLarge = "is larger than " + std::to_string(kMaxSourcesFileBytes) + " bytes";
+  const std::string tooLarge = "大于" + std::to_string(kMaxSourcesFileBytes) + "字节";
   if (static_cast<std::size_t>(status.st_size) > kMaxSourcesFileBytes) {
     return Problem(path, tooLarge);
   }
@@ -60,7 +60,7 @@ SourcesFileBytes ReadSourcesFile(const std::string& path) {
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      return Problem(path, "cannot be read");
+      return Problem(path, "无法读取");
     }
     have += static_cast<std::size_t>(got);
   }

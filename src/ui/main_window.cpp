@@ -59,7 +59,7 @@ void MainWindow::OnMainCreated() {
   if (!sources_.problems.empty()) {
     std::string shown = sources_.problems.front();
     if (sources_.problems.size() > 1) {
-      shown += " (+" + std::to_string(sources_.problems.size() - 1) + " more)";
+      shown += "（另有" + std::to_string(sources_.problems.size() - 1) + "个问题）";
     }
     controls_->SetPaneText(names::kStatusBar, 1, Utf8ToAnsi(shown));
   }

@@ -17,8 +17,11 @@ void MainWindow::ConnectKeys() {
   connect(escape, &QShortcut::activated, this, [this] { OnEscape(); });
   for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F6)}) {
     auto* focus = new QShortcut(keys, this);
-    connect(focus, &QShortcut::activated, this,
-            [this] { widgets_.keywordBox->setFocus(Qt::ShortcutFocusReason); });
+    // Selected whole, even where the focus already was: typing replaces it.
+    connect(focus, &QShortcut::activated, this, [this] {
+      widgets_.keywordBox->setFocus(Qt::ShortcutFocusReason);
+      widgets_.keywordBox->selectAll();
+    });
   }
   for (const QKeySequence& keys :
        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
@@ -38,7 +41,7 @@ void MainWindow::ConnectKeys() {
   c.statusBar->addAction(stopAction_);
   c.statusBar->setContextMenuPolicy(Qt::ActionsContextMenu);
   c.statusBar->installEventFilter(this);
-  c.queryButton->setToolTip(QStringLiteral("开始查询；查询中按 Esc 停止"));
+  c.queryButton->setToolTip(QStringLiteral("开始查询；查询中按Esc停止"));
 }
 
 void MainWindow::OnEscape() {

@@ -9,7 +9,10 @@
 #include "platform/qt/qt_text.h"
 #include "platform/thread_priority.h"
 #include "query/detail_view.h"
+#include "query/plain_text.h"
+#include "text/encoding.h"
 #include "ui/control_names.h"
+#include "ui/shown_text.h"
 #include "web/abort_scope.h"
 
 namespace quenlit {
@@ -42,7 +45,8 @@ void ResultActions::Copy(bool title, bool address) {
   const std::optional<Result> result =
       query_.Engine().ResultAt(controls_.CurrentIndex(names::kResultList));
   if (!result) return;
-  const QString titleText = title ? ToQString(result->title) : QString();
+  // The site's title: the list's emphasis brackets are not part of it.
+  const QString titleText = title ? ToQString(PlainTexts(*result).title) : QString();
   if (!address) {
     QGuiApplication::clipboard()->setText(titleText);
     return;
@@ -62,7 +66,12 @@ void ResultActions::Open() {
   const std::optional<Result> result = query_.Engine().ResultAt(static_cast<int>(row - 1));
   if (!result) return;
   const auto open = [this](const std::optional<Text>& address) {
-    if (address) controls_.OpenAddress(*address);
+    static const Text unresolved = Utf8ToAnsi("无法打开原文：未能取得链接指向的地址");
+    if (address) {
+      controls_.OpenAddress(*address);
+    } else {
+      controls_.SetPaneText(names::kStatusBar, 1, unresolved);
+    }
   };
   if (query_.ResultTraits().resolvesLinks) {
     Resolve(*result, open);
@@ -94,7 +103,8 @@ bool ResultActions::eventFilter(QObject* watched, QEvent* event) {
   const std::optional<Result> result =
       index.isValid() ? query_.Engine().ResultAt(index.row()) : std::nullopt;
   if (result && result->address && !result->address->empty()) {
-    QToolTip::showText(help->globalPos(), ToQString(*result->address), list_.viewport());
+    QToolTip::showText(help->globalPos(), PlainToolTip(ToQString(ShownText(*result->address))),
+                       list_.viewport());
   } else {
     QToolTip::hideText();
   }

@@ -31,13 +31,15 @@ class ResultActions : public QObject {
   // within tens of milliseconds.
   ~ResultActions() override;
 
-  // Puts the current row's title, address, or both on two lines, on the
-  // clipboard; the address once resolved. No current row does nothing.
+  // Puts the current row's title (the site's, without the list's marks),
+  // address, or both on two lines, on the clipboard; the address once
+  // resolved. No current row does nothing.
   void Copy(bool title, bool address);
   // Opens the page of the row the panes show (WindowQuery::SelectedRow) as
   // AddressToOpen gives it for the query's source: at once, or once resolved
-  // where the source resolves links. No row shown, or nothing that would
-  // open, does nothing.
+  // where the source resolves links. No row shown does nothing; a row with
+  // nothing that would open (a link that could not be resolved) opens nothing
+  // and says so in pane 1.
   void Open();
   // Whether an address is being resolved.
   bool Resolving() const { return resolving_; }

@@ -57,6 +57,8 @@ WindowControls BuildWindowControls(QWidget& window) {
   c.resultList = MakeListView(&window, names::kResultList, 2, 29, 481, 403, {Q("问题"), Q("回答")});
   c.resultList->setColumnWidth(0, 200);
   c.resultList->setColumnWidth(1, 270);
+  // The abstracts take what a wider window gives.
+  c.resultList->header()->setStretchLastSection(true);
 
   c.rightPanel = MakeFrame(&window, names::kRightPanel, 486, 0, 267, 434);
   c.questionPane = Make<QTextEdit>(c.rightPanel, names::kQuestionPane, 1, 3, 264, 44);
@@ -78,6 +80,7 @@ WindowControls BuildWindowControls(QWidget& window) {
                                          radioPlaces[i][1], 74, 24);
   }
   c.tipsLabel = Make<QLabel>(c.optionsBox, names::kTipsLabel, 12, 47, 216, 22);
+  c.tipsLabel->setTextFormat(Qt::PlainText);
   c.tipsLabel->setText(Q("小提示之高级搜索："));
   c.tipsBox = Make<QPlainTextEdit>(c.optionsBox, names::kTipsBox, 7, 65, 248, 136);
   c.tipsBox->setReadOnly(true);
@@ -93,6 +96,7 @@ WindowControls BuildWindowControls(QWidget& window) {
   const std::array<int, 2> paneWidths = {100, 712};
   for (int pane = 0; pane < 2; ++pane) {
     auto* label = new QLabel(c.statusBar);
+    label->setTextFormat(Qt::PlainText);  // site text, shown as it is
     label->setProperty("pane", pane);
     label->setFixedWidth(paneWidths[static_cast<std::size_t>(pane)]);
     c.statusBar->addWidget(label);
@@ -129,16 +133,16 @@ void DescribeForAssistiveTools(const WindowControls& c) {
   } described[] = {
       {c.sourceCombo, "搜索来源", "选择要查询的网站"},
       {c.keywordBox, "搜索关键词", "输入关键词后按回车查询"},
-      {c.queryButton, "查询", "开始查询；查询中按 Esc 停止"},
-      {c.suggestionList, "搜索建议", "按回车选用建议，按 Esc 关闭"},
+      {c.queryButton, "查询", "开始查询；查询中按Esc停止"},
+      {c.suggestionList, "搜索建议", "按回车选用建议，按Esc关闭"},
       {c.resultList, "搜索结果", "回车显示所选结果，Ctrl+回车打开原文"},
       {c.questionPane, "问题详情", "所选结果的问题"},
       {c.answerPane, "回答详情", "所选结果的回答"},
       {c.viewOriginalButton, "查看原文", "在浏览器中打开所选结果"},
-      {c.pageRadios[0], "查询一页", ""},
-      {c.pageRadios[1], "查询两页", ""},
-      {c.pageRadios[2], "查询三页", ""},
-      {c.pageRadios[3], "查询五页", ""},
+      {c.pageRadios[0], "加载单页", "查询时获取一页结果"},
+      {c.pageRadios[1], "加载双页", "查询时获取两页结果"},
+      {c.pageRadios[2], "加载三页", "查询时获取三页结果"},
+      {c.pageRadios[3], "加载五页", "查询时获取五页结果"},
       {c.tipsBox, "高级搜索提示", ""},
       {c.statusBar, "状态", "查询状态和进度；右键菜单可停止查询"},
   };

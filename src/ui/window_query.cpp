@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QThread>
+#include <algorithm>
 
 #include "platform/qt/qt_text.h"
 #include "text/encoding.h"
@@ -17,6 +18,17 @@ namespace {
 
 constexpr int kStatePane = 0;
 constexpr int kProgressPane = 1;
+
+RowCells ShownCells(const RowCells& cells) {
+  return {ShownText(cells.title), ShownText(cells.abstract)};
+}
+
+QTreeWidgetItem* NewRow(const RowCells& cells) {
+  auto* item = new QTreeWidgetItem();
+  item->setText(0, ToQString(cells.title));
+  item->setText(1, ToQString(cells.abstract));
+  return item;
+}
 
 }  // namespace
 
@@ -70,9 +82,35 @@ bool WindowQuery::Stop() {
   if (!running_) return false;
   Cancel();
   static const Text cancelled = Utf8ToAnsi("状态：已取消");
+  static const Text stopped = Utf8ToAnsi("查询已停止");
   controls_.SetPaneText(names::kStatusBar, kStatePane, cancelled);
+  controls_.SetPaneText(names::kStatusBar, kProgressPane, stopped);
   controls_.SetEnabled(names::kQueryButton, true);
+  ShowKeptRows();
   return true;
+}
+
+// Rows posted before the stop may not have reached the list, and the list may
+// still hold an earlier query's: it is rebuilt from what the engine kept, so
+// that every row shown is one the panes, "查看原文" and the copies serve.
+void WindowQuery::ShowKeptRows() {
+  const std::vector<Result> kept = engine_.Results();
+  const int current = std::max(controls_.CurrentIndex(names::kResultList), 0);
+  selectedRow_ = 0;
+  list_.clear();
+  if (kept.empty()) {
+    ClearDetailPanes(controls_);
+    return;
+  }
+  QList<QTreeWidgetItem*> items;
+  items.reserve(static_cast<qsizetype>(kept.size()));
+  for (const Result& result : kept)
+    items.append(NewRow(ShownCells({result.title, result.abstract})));
+  list_.addTopLevelItems(items);
+  const int row = current < static_cast<int>(kept.size()) ? current : 0;
+  controls_.SetCurrentIndex(names::kResultList, row);
+  ShowResult(&kept[static_cast<std::size_t>(row)], controls_);
+  selectedRow_ = row + 1;
 }
 
 void WindowQuery::Progress(const Text& text) {
@@ -99,16 +137,11 @@ void WindowQuery::RowsCleared() {
 void WindowQuery::RowsAdded(const std::vector<RowCells>& rows) {
   std::vector<RowCells> shown;
   shown.reserve(rows.size());
-  for (const RowCells& row : rows) shown.push_back({ShownText(row.title), ShownText(row.abstract)});
+  for (const RowCells& row : rows) shown.push_back(ShownCells(row));
   Post([this, shown = std::move(shown)] {
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(shown.size()));
-    for (const RowCells& row : shown) {
-      auto* item = new QTreeWidgetItem();
-      item->setText(0, ToQString(row.title));
-      item->setText(1, ToQString(row.abstract));
-      items.append(item);
-    }
+    for (const RowCells& row : shown) items.append(NewRow(row));
     // One insertion, one layout pass.
     list_.addTopLevelItems(items);
   });
@@ -133,7 +166,9 @@ void WindowQuery::Finished(const QueryEnd& end) {
 void WindowQuery::ApplyEnd(const QueryEnd& end) {
   running_ = false;
   if (!end.completed) {
-    ClearDetailPanes(controls_);  // nothing of an earlier query stays
+    // Nothing of an earlier query stays.
+    if (engine_.Results().empty()) list_.clear();
+    ClearDetailPanes(controls_);
     selectedRow_ = 0;
     return;
   }

@@ -33,8 +33,10 @@ class WindowQuery final : public QueryEvents {
   void OnResultDoubleClicked();
   // Returns at once; the running query shows nothing further.
   void Cancel();
-  // The user's stop: with a query running, cancels it (rows already listed
-  // stay), shows "状态：已取消" and gives the button back; true then.
+  // The user's stop: with a query running, cancels it, shows "状态：已取消"
+  // and "查询已停止" and gives the button back; true then. The list then holds
+  // exactly the rows the stopped query had found, its current row shown in
+  // the panes; none found: list and panes cleared as after a failed query.
   bool Stop();
 
   // From the click until the window has shown the query's end (or it was
@@ -60,6 +62,7 @@ class WindowQuery final : public QueryEvents {
   void Post(Apply apply);
   void ApplyState(QueryState state);
   void ApplyEnd(const QueryEnd& end);
+  void ShowKeptRows();
 
   Controls& controls_;
   QTreeWidget& list_;

@@ -2,6 +2,8 @@
 // What the three request routines hand back: the final response as received
 // and, when the transfer failed, why. Texts are code page 936.
 
+#include <string_view>
+
 #include "text/gbk_text.h"
 
 namespace quenlit {
@@ -12,15 +14,29 @@ enum class FetchFailure {
   kBadAddress,       // no usable http or https address
   kResolve,          // the host name did not resolve
   kConnect,          // no connection could be made
-  kTimeout,          // a phase's time-out or the whole transfer's deadline passed
+  kTimeout,          // a time-out or the deadline passed before a response arrived
+  kStalled,          // a time-out or the deadline passed while the response came
   kReset,            // the connection broke off or nothing came back
   kCertificate,      // the server's certificate did not verify
   kTls,              // the secure connection failed otherwise
   kIncomplete,       // the response broke off, or was malformed or too large
   kRefusedRedirect,  // a redirect to a refused scheme (HTTPS to plain HTTP)
   kTooManyRedirects,
+  kProxy,    // the proxy could not be resolved or reached
   kAborted,  // the thread's AbortScope asked
   kOther,
+};
+
+// What a user is told failed: the connection, the answer once it came, the
+// redirects, or the proxy.
+enum class FailureCause {
+  kNone,
+  kNoConnection,
+  kNoAnswer,
+  kIncompleteAnswer,
+  kRedirects,
+  kProxy,
+  kOther
 };
 
 struct FetchResult {
@@ -51,7 +67,11 @@ struct FetchResult {
 };
 
 // A short reason for `failure` in plain words ("无法解析主机名", "连接超时",
-// ...), code page 936; empty for kNone.
+// ...), code page 936; empty for kNone. Each failure has its own reason.
 const Text& FailureReason(FetchFailure failure);
+
+// The cause `reason` (a FailureReason text) tells; kOther for any other text,
+// kNone for "".
+FailureCause CauseOfReason(std::string_view reason);
 
 }  // namespace quenlit

@@ -269,6 +269,7 @@ TransferResult Perform(CURL* easy, const TransferRequest& request) {
   }
   const std::string caFile = ExtraCaFile();
   const ProxyChoice proxy = ChooseProxy(request.url, request.proxy);
+  result.viaProxy = !proxy.proxy.empty();
   Receiver receiver(result, easy, request, headers);
   Progress progress;
   Configure(easy, request, proxy, caFile);
@@ -299,12 +300,14 @@ FetchFailure FailureOf(const TransferResult& result) {
     case CURLE_URL_MALFORMAT:
       return FetchFailure::kBadAddress;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
       return FetchFailure::kResolve;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return FetchFailure::kProxy;
     case CURLE_COULDNT_CONNECT:
-      return FetchFailure::kConnect;
+      // Through a proxy, the connection that failed is the proxy's.
+      return result.viaProxy ? FetchFailure::kProxy : FetchFailure::kConnect;
     case CURLE_OPERATION_TIMEDOUT:
-      return FetchFailure::kTimeout;
+      return result.headersComplete ? FetchFailure::kStalled : FetchFailure::kTimeout;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:

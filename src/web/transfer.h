@@ -71,6 +71,7 @@ struct TransferResult {
   bool requestSent = false;      // connected, and the request went out
   bool responseStarted = false;  // a status line arrived
   bool headersComplete = false;  // the last response's header block arrived whole
+  bool viaProxy = false;         // a proxy was set for it (its no_proxy hosts too)
   long status = 0;               // its status code; 0 when none arrived whole
   // Its raw header block: status line first, each line ending in "\r\n",
   // then the empty line. Empty unless headersComplete.

@@ -85,15 +85,23 @@ TEST_F(FixtureSitesTest, JsonLinesForEveryRow) {
       R"({"row": 0, "title": "[手机] 套怎么选？", "abstract": "选『手机』套要看材质/手感", )"
       R"("question": "#6手机#0 套怎么选？", "answer": "选#6手机#0套要看材质/手感", )"
       R"("address": ")" +
-          Address(1, "/question/1201.html") + R"("})",
+          Address(1, "/question/1201.html") +
+          R"(", "text": {"title": "手机 套怎么选？", "abstract": "选手机套要看材质/手感", )"
+          R"("question": "手机 套怎么选？", "answer": "选手机套要看材质/手感", )"
+          R"("emphasis": ["手机"]}})",
       R"({"row": 1, "title": "旧[手机]回收 \"报价\"", "abstract": "可以去官方回收", )"
       R"("question": "旧#6手机#0回收 \"报价\"", "answer": "可以去官方回收", )"
       R"("address": ")" +
-          Address(1, "/question/1202.html") + R"("})",
+          Address(1, "/question/1202.html") +
+          R"(", "text": {"title": "旧手机回收 \"报价\"", "abstract": "可以去官方回收", )"
+          R"("question": "旧手机回收 \"报价\"", "answer": "可以去官方回收", )"
+          R"("emphasis": ["手机"]}})",
       R"({"row": 2, "title": "没有回答的问题", "abstract": "", "question": "没有回答的问题", )"
       R"("answer": "未能读取此条内容的简介，请点击右下角查看原文...", )"
       R"("address": ")" +
-          Address(1, "/question/1203.html") + R"("})",
+          Address(1, "/question/1203.html") +
+          R"(", "text": {"title": "没有回答的问题", "abstract": "", )"
+          R"("question": "没有回答的问题", "answer": "", "emphasis": []}})",
   };
   EXPECT_EQ(Lines(run.out), expected);
   // Two pages by default, the second with its page key after the keyword.
@@ -109,8 +117,9 @@ TEST_F(FixtureSitesTest, ResolveOpensTheAddressItself) {
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 3u);
   const std::string address = Address(1, "/question/1201.html");
-  EXPECT_NE(lines[0].find(R"("address": ")" + address + R"(", "open": ")" + address + R"("})"),
-            std::string::npos)
+  EXPECT_NE(
+      lines[0].find(R"("address": ")" + address + R"(", "open": ")" + address + R"(", "text": {)"),
+      std::string::npos)
       << lines[0];
   EXPECT_EQ(sites_.server().requests().size(), 2u);  // opening asks nothing of the site
 }
@@ -278,7 +287,7 @@ TEST_F(FixtureSitesTest, ExitCodeAndLastLineSayWhyAQueryFailed) {
        {{2, answer(503, "")}},
        0,
        "处理耗时：",
-       "第 2 页未取到：" + host + " 没有返回页面（HTTP 503）"},
+       "第2页未取到：" + host + " 没有返回页面（HTTP 503）"},
       {"no results",
        {{1, answer(200, "<p>无结果</p>")}, {2, answer(200, "<p>无结果</p>")}},
        1,
@@ -292,12 +301,12 @@ TEST_F(FixtureSitesTest, ExitCodeAndLastLineSayWhyAQueryFailed) {
       {"every page failed",
        {{1, answer(503, "")}, {2, answer(502, "")}},
        3,
-       "查询失败：" + host + " 没有返回页面（HTTP 503）",
+       "查询失败，" + host + " 没有返回页面（HTTP 503）",
        "没有取到任何页面："},
       {"blocked",
        {{1, answer(200, "<title>百度安全验证</title>")}},
        4,
-       "查询失败：站点要求安全验证（百度安全验证），请稍后再试",
+       "查询失败，站点要求安全验证（百度安全验证），请稍后再试",
        "站点 " + host + " 要求安全验证"},
   };
   for (const Case& c : cases) {
@@ -332,7 +341,7 @@ TEST_F(FixtureSitesTest, UnwritableOutputExitsWithFive) {
     EXPECT_EQ(RunCli(args, out, err, {}, hosts_), 5) << args.back();
     const std::vector<std::string> lines = Lines(err.str());
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "quenlit-cli: the output could not be written") << err.str();
+    EXPECT_EQ(lines.back(), "quenlit-cli：无法写出结果") << err.str();
   }
   // A failed query writes nothing, so nothing is lost: its own code stands.
   sites_.FailPages(1, {1});
@@ -363,7 +372,7 @@ TEST_F(FixtureSitesTest, UsageErrorsMakeNoRequest) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
-    EXPECT_EQ(run.err.rfind("quenlit-cli: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("quenlit-cli：", 0), 0u) << run.err;
   }
   EXPECT_TRUE(sites_.server().requests().empty());
 }
@@ -374,16 +383,20 @@ TEST_F(FixtureSitesTest, ResolveFollowsTheWebSearchRedirect) {
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 3u);
   const std::vector<std::pair<std::string, std::string>> links = {
-      {"AAA", R"("open": "https://www.example.com/shouji-ke"})"},
-      {"BBB", R"("open": "https://learn.example.com/csharp?a=1&b=2"})"},
-      {"CCC", R"("open": null})"},  // redirected to a local file: nothing opens
+      {"AAA", R"("open": "https://www.example.com/shouji-ke")"},
+      {"BBB", R"("open": "https://learn.example.com/csharp?a=1&b=2")"},
+      {"CCC", R"("open": null)"},  // redirected to a local file: nothing opens
   };
   for (std::size_t i = 0; i < links.size(); ++i) {
-    const std::string tail =
-        R"("address": ")" + Address(4, "/link?url=" + links[i].first) + R"(", )" + links[i].second;
-    EXPECT_EQ(lines[i].substr(lines[i].size() - std::min(lines[i].size(), tail.size())), tail);
+    const std::string tail = R"("address": ")" + Address(4, "/link?url=" + links[i].first) +
+                             R"(", )" + links[i].second + R"(, "text": {)";
+    EXPECT_NE(lines[i].find(tail), std::string::npos) << lines[i];
   }
   EXPECT_EQ(lines[1].rfind(R"({"row": 1, "title": "C# {教程} 与 [手机]", )", 0), 0u) << lines[1];
+  // The plain texts: the site's "#" once, no list marks, the emphasis apart.
+  EXPECT_NE(lines[1].find(R"("text": {"title": "C# {教程} 与 手机", )"), std::string::npos)
+      << lines[1];
+  EXPECT_NE(lines[1].find(R"("emphasis": ["手机"]}})"), std::string::npos) << lines[1];
   EXPECT_EQ(sites_.server().requests().size(), 4u);  // the page and each link once
 
   // The table shows the address that would open.

@@ -44,10 +44,11 @@ class CliSourcesTest : public ::testing::Test {
   test::FixtureSites sites_;
 };
 
-// The string values of `key` in JSON lines, up to the first quote in each.
+// The string values of the row's `name` in JSON lines (not its "text"
+// object's), up to the first quote in each.
 std::vector<std::string> Values(const std::string& jsonLines, const std::string& name) {
   std::vector<std::string> values;
-  const std::string key = "\"" + name + "\": \"";
+  const std::string key = ", \"" + name + "\": \"";
   for (std::size_t at = jsonLines.find(key); at != std::string::npos;
        at = jsonLines.find(key, at + 1)) {
     const std::size_t begin = at + key.size();
@@ -165,24 +166,20 @@ TEST_F(CliSourcesTest, ProblemsExitWithTwoBeforeAnyRequest) {
     int status;
     std::string out, err;  // a part of each; "" for none
   } cases[] = {
-      {{"--sources", broken, "手机"}, 2, "", broken + ":2:"},
+      {{"--sources", broken, "手机"}, 2, "", broken + " 第2行"},
       {{"--sources", badPattern, "--print-sources"},
        2,
        "",
-       badPattern + ":4:12: source \"坏\": key \"question\" is a pattern the engine rejects"},
-      {{"--check-sources", broken}, 2, "", broken + ":2:"},
+       badPattern + " 第4行第12列：来源“坏”：键“question”是无法使用的正则表达式"},
+      {{"--check-sources", broken}, 2, "", broken + " 第2行"},
       {{"--check-sources", badLayout},
        2,
        "",
-       badLayout +
-           ":7:9: source \"版式\": key \"layout.title\" is an XPath expression the engine rejects"},
-      {{"--check-sources", (dir_ / "absent.toml").string()}, 2, "", "absent.toml: cannot be read"},
-      {{"--check-sources", good}, 0, good + ": 4 sources in force, every pattern compiles", ""},
-      {{"--check-sources"},
-       0,
-       "no sources file at " + (dir_ / "quenlit/sources.toml").string(),
-       ""},
-      {{"--sources", good, "--source", "百度经验", "手机"}, 2, "", "--source takes 0 to 3"},
+       badLayout + " 第7行第9列：来源“版式”：键“layout.title”是无法使用的XPath表达式"},
+      {{"--check-sources", (dir_ / "absent.toml").string()}, 2, "", "absent.toml：无法读取"},
+      {{"--check-sources", good}, 0, good + "：4个来源可用，所有正则表达式均可编译", ""},
+      {{"--check-sources"}, 0, "没有来源文件" + (dir_ / "quenlit/sources.toml").string(), ""},
+      {{"--sources", good, "--source", "百度经验", "手机"}, 2, "", "--source只能是0到3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -71,6 +71,24 @@ TEST(WindowArguments, SourcesProblemsArePrintedAsTheCommandLinePrintsThem) {
             "quenlit: a  b\xEF\xBF\xBD\n");
 }
 
+// Help and version need no display: printed, status 0, no window.
+TEST(WindowStart, HelpAndVersionWithoutDisplay) {
+  const std::vector<std::string> environment =
+      test::EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+  for (const char* help : {"--help", "-h"}) {
+    const test::ProgramRun run =
+        test::RunProgram(QUENLIT_WINDOW_PATH, {help}, test::StdoutTo::kPipe, environment);
+    EXPECT_EQ(run.status, 0) << help << ": " << run.err;
+    EXPECT_EQ(run.out, std::string(kWindowHelp)) << help;
+    EXPECT_EQ(run.err, "") << help;
+  }
+  const test::ProgramRun version =
+      test::RunProgram(QUENLIT_WINDOW_PATH, {"--sources", "x.toml", "--version"},
+                       test::StdoutTo::kPipe, environment);
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_TRUE(version.out.starts_with("quenlit 2.")) << version.out;
+}
+
 TEST(WindowStart, WithoutDisplayOneLineAndFailure) {
   std::vector<std::string> environment =
       test::EnvironmentWithout({"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});

@@ -14,8 +14,10 @@ set(expected
   share/applications/org.quenlit.quenlit.desktop
   share/metainfo/org.quenlit.quenlit.metainfo.xml
   share/icons/hicolor/scalable/apps/quenlit.svg
-  share/man/man1/quenlit.1
-  share/man/man1/quenlit-cli.1)
+  share/man/man1/quenlit.1.gz
+  share/man/man1/quenlit-cli.1.gz
+  share/doc/quenlit/copyright
+  share/doc/quenlit/changelog.gz)
 set(sizes 16 24 32 48 64 128 256)
 foreach(size IN LISTS sizes)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/quenlit.png)

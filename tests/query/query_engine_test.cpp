@@ -193,7 +193,7 @@ TEST_F(QueryEngineTest, EveryPageFailingEmptiesTheListAndStopsAfterTheQuestionSt
   const std::vector<Text> tail(progress.end() - 3, progress.end());
   // Not the keyword's fault: the host and what it answered are named.
   EXPECT_EQ(tail, Gbk({"正在获取内容页...", "开始查询所有问题...",
-                       "查询失败：" + sites_.Host(1).substr(0, sites_.Host(1).find('/')) +
+                       "查询失败，" + sites_.Host(1).substr(0, sites_.Host(1).find('/')) +
                            " 没有返回页面（HTTP 503）"}));
   EXPECT_EQ(events_.States().back(), G("状态：失败"));
   const std::vector<QueryEnd> ends = events_.Ends();

@@ -7,12 +7,14 @@
 #include <algorithm>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine_fixture.h"
 #include "support/tcp_listener.h"
 #include "text/encoding.h"
 #include "web/fetch_result.h"
+#include "web/web_settings.h"
 
 namespace quenlit {
 namespace {
@@ -50,7 +52,7 @@ TEST_F(QueryFailureTest, EachCauseHasItsOwnTextAndCode) {
     std::string pane;  // UTF-8; a prefix for the blocked cases
     std::size_t requests;
   };
-  const std::string blocked = "查询失败：站点要求安全验证（";
+  const std::string blocked = "查询失败，站点要求安全验证（";
   const std::vector<Case> cases = {
       {"verification title",
        Body("<html><head><title>百度安全验证</title></head><body>...</body></html>"), kExitBlocked,
@@ -78,7 +80,7 @@ TEST_F(QueryFailureTest, EachCauseHasItsOwnTextAndCode) {
       {"HTTP 403", Body("forbidden", 403), kExitBlocked, blocked, 1},
       {"HTTP 429", Body("slow down", 429), kExitBlocked, blocked, 1},
       {"HTTP 404 on every page", Body("gone", 404), kExitNotFetched,
-       "查询失败：127.0.0.1:" + std::to_string(sites_.server().port()) +
+       "查询失败，127.0.0.1:" + std::to_string(sites_.server().port()) +
            " 没有返回页面（HTTP 404）",
        3},
       {"pages without results", Body("<html><body><p>没有找到相关结果</p></body></html>"),
@@ -107,9 +109,50 @@ TEST_F(QueryFailureTest, AnUnreachableSiteIsNamedWithTheReason) {
   const std::string host = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
   request.row.searchAddress = "https://" + host + "/zhidao/search?word=";
   Query(std::move(request));
-  EXPECT_EQ(AnsiToUtf8(Pane1()), "查询失败：无法连接到 " + host + "（" +
+  EXPECT_EQ(AnsiToUtf8(Pane1()), "查询失败，无法连接到 " + host + "（" +
                                      AnsiToUtf8(FailureReason(FetchFailure::kConnect)) + "）");
   EXPECT_EQ(events_.Ends().back().outcome.exitCode, kExitNotFetched);
+}
+
+// The site answered, then the transfer failed: the text says so, and names
+// the redirects or the proxy where they failed.
+TEST_F(QueryFailureTest, AFailedTransferIsWordedByWhatFailed) {
+  const std::string host = "127.0.0.1:" + std::to_string(sites_.server().port());
+  struct Case {
+    const char* name;
+    Answer answer;
+    std::optional<std::string> proxy;
+    std::string pane;  // UTF-8
+  };
+  const Answer cutOff = [](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(100'000, "text/html",
+                                  [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                    sink.write("<html>", 6);
+                                    return false;  // the connection closes mid-body
+                                  });
+  };
+  const Answer loop = [](const httplib::Request& request, httplib::Response& response) {
+    response.status = 302;
+    response.set_header("Location", request.target);
+  };
+  const std::string unusedProxy = "127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
+  const std::vector<Case> cases = {
+      {"cut off mid-body", cutOff, std::nullopt,
+       "查询失败，" + host + " 的回应不完整（响应不完整）"},
+      {"a redirect loop", loop, std::nullopt,
+       "查询失败，" + host + " 的重定向未能完成（重定向次数过多）"},
+      {"a refused proxy", Body("page"), unusedProxy,
+       "查询失败，无法通过代理服务器连接到 " + host + "（代理服务器无法连接）"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sites_.AnswerPage(1, 1, c.answer);
+    SetProxyOverride(c.proxy);
+    Query(AnswersRequest(1));
+    SetProxyOverride(std::nullopt);
+    EXPECT_EQ(AnsiToUtf8(Pane1()), c.pane);
+    EXPECT_EQ(events_.Ends().back().outcome.exitCode, kExitNotFetched);
+  }
 }
 
 TEST_F(QueryFailureTest, AMissingPageAmidResultsLeavesTheQueryDone) {
@@ -124,8 +167,8 @@ TEST_F(QueryFailureTest, AMissingPageAmidResultsLeavesTheQueryDone) {
   EXPECT_TRUE(end.completed);
   EXPECT_EQ(end.outcome.exitCode, kExitDone);
   ASSERT_EQ(end.outcome.notes.size(), 2u);
-  EXPECT_EQ(end.outcome.notes[0].rfind(G("第 2 页未取到")), 0u);
-  EXPECT_EQ(end.outcome.notes[1].rfind(G("第 3 页未请求")), 0u);
+  EXPECT_EQ(end.outcome.notes[0].rfind(G("第2页未取到")), 0u);
+  EXPECT_EQ(end.outcome.notes[1].rfind(G("第3页未请求")), 0u);
 }
 
 TEST_F(QueryFailureTest, PagesAreReadByTheCharsetTheyDeclare) {

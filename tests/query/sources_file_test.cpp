@@ -71,47 +71,46 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
       {"added sources in file order", Source("例子") + Source("second"), addedTwo, ""},
       {"disabled built-in", "[[source]]\nname = '百度经验'\nenabled = false\n", withoutFirst, ""},
       {"disabled added source", Source("例子", "enabled = false\n"), kBuiltInNames, ""},
-      {"syntax error", "[[source]]\nname = 'x\n", kBuiltInNames, "sources.toml:2:"},
+      {"syntax error", "[[source]]\nname = 'x\n", kBuiltInNames, "sources.toml 第2行"},
       {"unknown key", Source("例子", "colour = 'red'\n"), kBuiltInNames,
-       "sources.toml:8:1: source \"例子\": unknown key \"colour\""},
+       "sources.toml 第8行第1列：来源“例子”：未知的键“colour”"},
       {"missing key", Source("例子").replace(Source("例子").find("question"), 8, "# "),
-       kBuiltInNames, "source \"例子\": missing key \"question\""},
-      {"missing name", "[[source]]\nenabled = false\n", kBuiltInNames,
-       "source 1: missing key \"name\""},
+       kBuiltInNames, "来源“例子”：缺少键“question”"},
+      {"missing name", "[[source]]\nenabled = false\n", kBuiltInNames, "第1个来源：缺少键“name”"},
       {"rejected pattern",
        Source("例子") + "[[source]]\nname = 'b'\nsearch = 'http://b/'\n"
                         "question = '(.*?'\nanswer = '(a)'\naddress = '(b)'\n"
                         "prefix = ''\n",
-       kBuiltInNames, "sources.toml:11:12: source \"b\": key \"question\" is a pattern"},
+       kBuiltInNames, "sources.toml 第11行第12列：来源“b”：键“question”是无法使用的正则表达式"},
       {"pattern without a capture group",
        Source("例子").replace(Source("例子").find("(.*?)</h3>"), 5, ".*?"), kBuiltInNames,
-       "sources.toml:4:12: source \"例子\": key \"question\" is a pattern without a capture group"},
+       "sources.toml 第4行第12列：来源“例子”：键“question”是没有捕获组的正则表达式"},
       {"only a group that captures nothing",
        Source("例子").replace(Source("例子").find("(.*?)\">"), 5, "(?:.*?)"), kBuiltInNames,
-       "source \"例子\": key \"address\" is a pattern without a capture group"},
+       "来源“例子”：键“address”是没有捕获组的正则表达式"},
       {"address without a group where the question yields all",
        Source("例子", "question_yields_all = true\n")
            .replace(Source("例子").find("(.*?)\">"), 5, ".*?"),
        added, ""},
       {"bytes that are no UTF-8", Source("例子") + "# \xff\n", kBuiltInNames,
-       "sources.toml:8:3: the file is not valid UTF-8 here"},
+       "sources.toml 第8行第3列：此处不是有效的UTF-8文本"},
       {"surrogate in a string", "[[source]]\nname = 'a\xed\xa0\x80'\n", kBuiltInNames,
-       "sources.toml:2:10: the file is not valid UTF-8 here"},
+       "sources.toml 第2行第10列：此处不是有效的UTF-8文本"},
       {"overlong form in a key", "[[source]]\nn\xc0\xafme = 'a'\n", kBuiltInNames,
-       "sources.toml:2:2: the file is not valid UTF-8 here"},
+       "sources.toml 第2行第2列：此处不是有效的UTF-8文本"},
       {"wrong type", Source("例子", "page_step = '20'\n"), kBuiltInNames,
-       "source \"例子\": key \"page_step\" takes a whole number"},
-      {"page step zero", Source("例子", "page_step = 0\n"), kBuiltInNames, "key \"page_step\""},
+       "来源“例子”：键“page_step”须为1到"},
+      {"page step zero", Source("例子", "page_step = 0\n"), kBuiltInNames, "键“page_step”"},
       {"unknown keyword form", Source("例子", "keyword = 'latin1'\n"), kBuiltInNames,
-       "key \"keyword\" takes \"as-typed\" or \"utf8-percent\""},
+       "键“keyword”只能是“as-typed”或“utf8-percent”"},
       {"page encoding other than the two", Source("例子", "page_encoding = 'latin1'\n"),
-       kBuiltInNames, "key \"page_encoding\" takes \"utf-8\" or \"gbk\""},
+       kBuiltInNames, "键“page_encoding”只能是“utf-8”或“gbk”"},
       {"search address not on the web",
        Source("例子", "").replace(Source("例子").find("https://example.org/find"), 5, "file:"),
-       kBuiltInNames, "key \"search\" takes an http:// or https:// address"},
+       kBuiltInNames, "键“search”须为http://或https://地址"},
       {"character code page 936 lacks", Source("ü€😀"), kBuiltInNames,
-       "key \"name\" holds a character that code page 936 (GBK) lacks"},
-      {"name given twice", Source("例子") + Source("例子"), kBuiltInNames, "given twice"},
+       "键“name”含有代码页936（GBK）中没有的字符"},
+      {"name given twice", Source("例子") + Source("例子"), kBuiltInNames, "重复出现"},
       {"every source hidden",
        [] {
          std::string all;
@@ -120,27 +119,27 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
          }
          return all;
        }(),
-       kBuiltInNames, "sources.toml: no source is left enabled"},
+       kBuiltInNames, "sources.toml：没有启用的来源"},
       {"source by its layout alone", LayoutSource(kLayoutLines), withLayout, ""},
       {"layout beside the patterns",
        LayoutSource(kLayoutLines + "answer = 'p[2]'\n",
                     "question = 'q'\nanswer = 'a'\naddress = 'b'\n"),
        withLayout, ""},
       {"layout beside some patterns", LayoutSource(kLayoutLines, "question = 'q'\nanswer = 'a'\n"),
-       kBuiltInNames, "source \"版式\": missing key \"address\""},
+       kBuiltInNames, "来源“版式”：缺少键“address”"},
       {"layout key missing", LayoutSource("results = '//li'\ntitle = 'h3'\nabstract = 'p'\n"),
-       kBuiltInNames, "source \"版式\": missing key \"layout.address\""},
+       kBuiltInNames, "来源“版式”：缺少键“layout.address”"},
       {"unknown layout key", LayoutSource(kLayoutLines + "colour = 'red'\n"), kBuiltInNames,
-       "sources.toml:10:1: source \"版式\": unknown key \"layout.colour\""},
+       "sources.toml 第10行第1列：来源“版式”：未知的键“layout.colour”"},
       {"layout not a table", Source("例子", "layout = '//li'\n"), kBuiltInNames,
-       "key \"layout\" must be a [source.layout] table"},
+       "键“layout”须为[source.layout]表"},
       {"rejected XPath", LayoutSource(kLayoutLines + "answer = 'p['\n"), kBuiltInNames,
-       "sources.toml:10:10: source \"版式\": key \"layout.answer\" is an XPath expression"},
+       "sources.toml 第10行第10列：来源“版式”：键“layout.answer”是无法使用的XPath表达式"},
       {"layout expression not a string",
        LayoutSource("results = 3\ntitle = 'h3'\nabstract = 'p'\naddress = 'a'\n"), kBuiltInNames,
-       "key \"layout.results\" takes a string"},
-      {"top-level key", "timeout = 3\n", kBuiltInNames, "unknown key \"timeout\""},
-      {"source not a table array", "source = 'x'\n", kBuiltInNames, "[[source]] tables"},
+       "键“layout.results”须为字符串"},
+      {"top-level key", "timeout = 3\n", kBuiltInNames, "未知的键“timeout”"},
+      {"source not a table array", "source = 'x'\n", kBuiltInNames, "须为[[source]]表"},
   };
   for (const FileCase& c : cases) {
     const SourcesLoad load = MergeSources(c.text, "sources.toml", SourceTable());
@@ -193,8 +192,8 @@ TEST(SourcesFile, ReportsEveryProblemOfAFile) {
   const SourcesLoad load = MergeSources(
       Source("a", "page_step = -1\n") + Source("b", "extra = 1\n"), "f", SourceTable());
   ASSERT_EQ(load.problems.size(), 2u);
-  EXPECT_NE(load.problems[0].find("source \"a\""), std::string::npos);
-  EXPECT_NE(load.problems[1].find("source \"b\""), std::string::npos);
+  EXPECT_NE(load.problems[0].find("来源“a”"), std::string::npos);
+  EXPECT_NE(load.problems[1].find("来源“b”"), std::string::npos);
 }
 
 TEST(SourcesFile, PrintedTableReadsBackTheSame) {
@@ -242,7 +241,7 @@ TEST_F(SourcesFileOnDisk, ReadsTheGivenFileElseTheDefaultOne) {
   const SourcesLoad missing = LoadSources((dir_ / "absent.toml").string(), builtIn);
   EXPECT_EQ(Names(missing.table), kBuiltInNames);
   ASSERT_EQ(missing.problems.size(), 1u);
-  EXPECT_NE(missing.problems[0].find("absent.toml: cannot be read"), std::string::npos);
+  EXPECT_NE(missing.problems[0].find("absent.toml：无法读取"), std::string::npos);
   EXPECT_EQ(LoadSources(dir_.string(), builtIn).problems.size(), 1u) << "a directory";
 }
 
@@ -268,11 +267,11 @@ TEST_F(SourcesFileOnDisk, ReadsOnlyARegularFileWithinTheCap) {
   };
   const std::vector<Case> cases = {
       {(dir_ / "at_cap.toml").string(), ""},
-      {pipe.string(), "pipe.toml: is a named pipe, not a sources file"},
-      {dir_.string(), "is a directory, not a sources file"},
-      {"/dev/zero", "/dev/zero: is a device, not a sources file"},
-      {(dir_ / "over_cap.toml").string(), "over_cap.toml: is larger than 1048576 bytes"},
-      {(dir_ / "absent.toml").string(), "absent.toml: cannot be read"},
+      {pipe.string(), "pipe.toml：是命名管道，不是来源文件"},
+      {dir_.string(), "是目录，不是来源文件"},
+      {"/dev/zero", "/dev/zero：是设备，不是来源文件"},
+      {(dir_ / "over_cap.toml").string(), "over_cap.toml：大于1048576字节"},
+      {(dir_ / "absent.toml").string(), "absent.toml：无法读取"},
   };
   for (const Case& c : cases) {
     const SourcesLoad load = LoadSources(c.path, builtIn);
@@ -289,7 +288,7 @@ TEST_F(SourcesFileOnDisk, ReadsOnlyARegularFileWithinTheCap) {
   std::filesystem::rename(pipe, dir_ / "quenlit/sources.toml");
   const SourcesLoad fromDefault = LoadSources(std::nullopt, builtIn);
   ASSERT_EQ(fromDefault.problems.size(), 1u);
-  EXPECT_NE(fromDefault.problems[0].find("is a named pipe"), std::string::npos);
+  EXPECT_NE(fromDefault.problems[0].find("是命名管道"), std::string::npos);
 }
 
 }  // namespace

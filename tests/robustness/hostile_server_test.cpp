@@ -164,7 +164,9 @@ TEST_F(HostileServerTest, AServerThatStallsMidBody) {
     connection.Stall();
   });
   RunQuery(1, 1, "keyword", stalling.url("/search?word="));
-  ExpectNotFetched("连接超时");
+  ExpectNotFetched("传输超时");
+  // The site answered: the connection is not blamed.
+  EXPECT_NE(Pane(1).find("的回应不完整"), std::string::npos) << Pane(1);
   ExpectBoundedMemory(page.size());
   ExpectSecondQueryWorks(1);
 }

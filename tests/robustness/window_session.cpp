@@ -127,7 +127,9 @@ void WindowSession::ExpectFailed(bool largePages) {
 void WindowSession::ExpectNotFetched(std::string_view reason) {
   EXPECT_EQ(Pane(0), "状态：失败");
   const std::string said = Pane(1);
-  EXPECT_TRUE(said.starts_with("查询失败：无法连接到 127.0.0.1:") &&
+  // Worded by what failed (the query's tests check each wording); the host
+  // and the reason are always there.
+  EXPECT_TRUE(said.starts_with("查询失败，") && said.find("127.0.0.1:") != std::string::npos &&
               said.ends_with("（" + std::string(reason) + "）"))
       << said;
   EXPECT_TRUE(QueryButtonEnabled());

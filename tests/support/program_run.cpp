@@ -41,11 +41,18 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
     close(out[1]);
     return run;
   }
+  if (stdoutTo == StdoutTo::kReaderGone) {
+    // Before the child starts: its first write meets a pipe nobody reads.
+    close(out[0]);
+    out[0] = -1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  for (int fd : {out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+  for (int fd : {out[0], out[1], err[0], err[1]}) {
+    if (fd >= 0) posix_spawn_file_actions_addclose(&actions, fd);
+  }
   if (stdoutTo == StdoutTo::kFull) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
   } else if (stdoutTo == StdoutTo::kClosed) {
@@ -61,7 +68,7 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
   // Both pipes at once, so a full one never blocks the child.
   std::array<pollfd, 2> fds = {{{out[0], POLLIN, 0}, {err[0], POLLIN, 0}}};
   std::array<std::string*, 2> sinks = {&run.out, &run.err};
-  for (int open = 2; open > 0 && run.started;) {
+  for (int open = out[0] >= 0 ? 2 : 1; open > 0 && run.started;) {
     if (poll(fds.data(), fds.size(), 10000) <= 0) break;
     for (std::size_t i = 0; i < fds.size(); ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
@@ -75,11 +82,12 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
       }
     }
   }
-  close(out[0]);
+  if (out[0] >= 0) close(out[0]);
   close(err[0]);
   int status = 0;
-  if (run.started && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-    run.status = WEXITSTATUS(status);
+  if (run.started && waitpid(pid, &status, 0) == pid) {
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   }
   return run;
 }

@@ -119,7 +119,10 @@ TEST_F(MainWindowTest, OpensInItsOpeningState) {
   EXPECT_EQ(c.resultList->headerItem()->text(0), Q("问题"));
   EXPECT_EQ(c.resultList->headerItem()->text(1), Q("回答"));
   EXPECT_EQ(c.resultList->columnWidth(0), 200);
-  EXPECT_EQ(c.resultList->columnWidth(1), 270);
+  // The abstracts' column reaches the list's right edge, now and when wider.
+  EXPECT_GE(c.resultList->columnWidth(1), 270);
+  EXPECT_EQ(c.resultList->columnWidth(0) + c.resultList->columnWidth(1),
+            c.resultList->viewport()->width());
   EXPECT_EQ(c.resultList->topLevelItemCount(), 0);
 
   for (auto [pane, text] :
@@ -310,14 +313,18 @@ TEST_F(MainWindowTest, ControlsAreNamedAndTabReachesThemInOrder) {
       {c.queryButton, "查询"},       {c.suggestionList, "搜索建议"},
       {c.resultList, "搜索结果"},    {c.questionPane, "问题详情"},
       {c.answerPane, "回答详情"},    {c.viewOriginalButton, "查看原文"},
-      {c.pageRadios[0], "查询一页"}, {c.pageRadios[1], "查询两页"},
-      {c.pageRadios[2], "查询三页"}, {c.pageRadios[3], "查询五页"},
+      {c.pageRadios[0], "加载单页"}, {c.pageRadios[1], "加载双页"},
+      {c.pageRadios[2], "加载三页"}, {c.pageRadios[3], "加载五页"},
       {c.tipsBox, "高级搜索提示"},   {c.statusBar, "状态"},
   };
   for (const auto& n : named) {
     EXPECT_EQ(n.widget->accessibleName(), Q(n.name)) << n.name;
   }
   EXPECT_FALSE(c.keywordBox->accessibleDescription().isEmpty());
+  // A button is called what it says.
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    EXPECT_EQ(button->accessibleName(), button->text()) << button->text().toStdString();
+  }
 
   // Visible, focusable controls in the order Tab reaches them.
   std::vector<QWidget*> reached;

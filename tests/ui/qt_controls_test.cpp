@@ -14,9 +14,11 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "platform/qt/readable_colour.h"
 #include "query/rich_text.h"
 #include "text/encoding.h"
 
@@ -185,6 +187,40 @@ TEST_F(QtControlsTest, RichTextShowsTheDocumentAndKeepsIt) {
   EXPECT_EQ(controls->GetText("编辑框2"), Gbk("问题：手机套"));
   controls->SetRichText("编辑框2", ColouredRtf(Gbk("#0回答：")));
   EXPECT_EQ(rich->toPlainText(), QString::fromUtf8("回答："));
+}
+
+TEST(ReadableColour, ContrastAsWcagDefinesIt) {
+  EXPECT_NEAR(ContrastRatio(QColor(0, 0, 0), QColor(255, 255, 255)), 21.0, 1e-9);
+  EXPECT_NEAR(ContrastRatio(QColor(255, 0, 0), QColor(255, 255, 255)), 4.0, 0.01);
+  EXPECT_NEAR(ContrastRatio(QColor(30, 30, 30), QColor(30, 30, 30)), 1.0, 1e-9);
+  EXPECT_EQ(ReadableOn(QColor(0, 0, 0), QColor(255, 255, 255)), QColor(0, 0, 0));  // kept
+}
+
+// The emphasis stays red and readable on light and dark bases alike.
+TEST_F(QtControlsTest, TheRedEmphasisIsReadableOnEveryBase) {
+  for (const QColor base : {QColor(255, 255, 255), QColor(240, 240, 240), QColor(128, 128, 128),
+                            QColor(45, 45, 45), QColor(30, 30, 30), QColor(0, 0, 0)}) {
+    QPalette palette = rich->palette();
+    palette.setColor(QPalette::Base, base);
+    rich->setPalette(palette);
+    controls->SetRichText("编辑框2", ColouredRtf(Gbk("#0问题：#6手机#0套")));
+    QColor emphasis;
+    const QTextBlock block = rich->document()->begin();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      if (it.fragment().text() == QString::fromUtf8("手机")) {
+        emphasis = it.fragment().charFormat().foreground().color();
+      }
+    }
+    ASSERT_TRUE(emphasis.isValid()) << base.name().toStdString();
+    EXPECT_GE(ContrastRatio(emphasis, base), kMinTextContrast) << base.name().toStdString();
+    // As drawn: 8-bit channels.
+    EXPECT_EQ(emphasis, QColor(emphasis.rgb())) << emphasis.name().toStdString();
+    if (base.lightness() != 128) {  // mid grey: only black or white reach the ratio
+      EXPECT_EQ(emphasis.hsvHue(), 0) << base.name().toStdString();
+      EXPECT_GT(emphasis.red(), emphasis.green() + 60) << base.name().toStdString();
+    }
+    EXPECT_EQ(rich->toPlainText(), QString::fromUtf8("问题：手机套"));
+  }
 }
 
 TEST_F(QtControlsTest, BusyCursorGoesWithTheNextMouseMove) {

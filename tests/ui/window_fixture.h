@@ -48,6 +48,16 @@ class WindowFixture : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   }
 
+  // Runs `keyword` on the questions-and-answers source, one page, to its end.
+  void QueryAnswersSource(const char* keyword) {
+    C().sourceCombo->setFocus();
+    QTest::keyClick(C().sourceCombo, Qt::Key_Down);  // the questions-and-answers source
+    C().pageRadios[0]->click();
+    C().keywordBox->setText(keyword);
+    QTest::keyClick(C().keywordBox, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  }
+
   // For a server handler: keeps its reply back until the test ends (10 s at
   // most), so the window meets a request still under way.
   void HoldReply() {

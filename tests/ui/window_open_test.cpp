@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "text/encoding.h"
 #include "ui/control_names.h"
 #include "ui/window_fixture.h"
 
@@ -35,7 +36,11 @@ class WindowOpenTest : public test::WindowFixture {
       }
       res.set_content(page, "text/html; charset=utf-8");
     });
-    server_.http().Get("/link", [this](const httplib::Request&, httplib::Response& res) {
+    server_.http().Get("/link", [this](const httplib::Request& req, httplib::Response& res) {
+      if (req.get_param_value("url") == "OTHER") {
+        res.status = 404;  // a link that leads nowhere
+        return;
+      }
       std::unique_lock lock(mutex_);
       ++linkRequests_;
       linkReleased_.wait_for(lock, std::chrono::seconds(10), [this] { return linkRelease_; });
@@ -127,6 +132,18 @@ TEST_F(WindowOpenTest, ResolvingALinkLeavesTheWindowResponsive) {
   OpenAction()->trigger();
   ASSERT_TRUE(QTest::qWaitFor([&] { return opened_.size() == 2; }, 5000));
   EXPECT_EQ(LinkRequests(), 2);
+}
+
+// A link that cannot be resolved opens nothing and says so.
+TEST_F(WindowOpenTest, AnUnresolvedLinkOpensNothingAndSaysSo) {
+  C().resultList->setCurrentItem(C().resultList->topLevelItem(1));
+  ASSERT_EQ(window_->Query().SelectedRow(), 2);
+  QTest::mouseClick(C().viewOriginalButton, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->RowActions().Resolving(); }, 5000));
+  QTest::qWait(50);
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_EQ(AnsiToUtf8(window_->Controls().PaneText(names::kStatusBar, 1)),
+            "无法打开原文：未能取得链接指向的地址");
 }
 
 // Closing the window during the wait neither waits for the site nor opens

@@ -8,8 +8,10 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QTreeWidget>
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/decimal_comma_locale.h"
@@ -60,8 +62,10 @@ std::vector<std::pair<QString, bool>> Fragments(const QTextEdit& pane) {
   const QTextBlock block = pane.document()->begin();
   for (auto it = block.begin(); !it.atEnd(); ++it) {
     const QTextCharFormat format = it.fragment().charFormat();
+    // Red, in the shade the pane's base needs.
     const bool red = format.foreground().style() != Qt::NoBrush &&
-                     format.foreground().color() == QColor(255, 0, 0);
+                     format.foreground().color().hsvHue() == 0 &&
+                     format.foreground().color().hsvSaturation() > 100;
     if (!it.fragment().text().isEmpty()) fragments.emplace_back(it.fragment().text(), red);
   }
   return fragments;
@@ -117,6 +121,15 @@ class WindowQueryTest : public test::WindowFixture {
   }
 
   Text Pane(int pane) { return window_->Controls().PaneText(names::kStatusBar, pane); }
+
+  bool StallArrives() {
+    return QTest::qWaitFor(
+        [this] {
+          std::lock_guard lock(mutex_);
+          return stallArrived_;
+        },
+        10000);
+  }
 
   void PickAnswersSource() {
     C().sourceCombo->setFocus();
@@ -200,10 +213,16 @@ TEST_F(WindowQueryTest, TheKeyboardReachesEveryRow) {
   QTest::keyClick(list, Qt::Key_Return);
   EXPECT_EQ(C().questionPane->toPlainText(), Q("第三个问题"));
 
+  // From the list or from the keyword box itself, the whole keyword is
+  // selected: typing replaces it.
   for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::Key_F6)}) {
-    list->setFocus();
-    QTest::keySequence(window_.get(), keys);
-    EXPECT_TRUE(C().keywordBox->hasFocus()) << keys.toString().toStdString();
+    for (QWidget* from : std::initializer_list<QWidget*>{list, C().keywordBox}) {
+      from->setFocus();
+      C().keywordBox->end(false);
+      QTest::keySequence(window_.get(), keys);
+      EXPECT_TRUE(C().keywordBox->hasFocus()) << keys.toString().toStdString();
+      EXPECT_EQ(C().keywordBox->selectedText(), Q("手机")) << keys.toString().toStdString();
+    }
   }
 }
 
@@ -323,12 +342,7 @@ TEST_F(WindowQueryTest, EscapeStopsAStalledQueryAndKeepsTheRowsListed) {
   C().pageRadios[1]->click();  // two pages
   QTest::keyClicks(C().keywordBox, "stall");
   QTest::keyClick(C().keywordBox, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [this] {
-        std::lock_guard lock(mutex_);
-        return stallArrived_;
-      },
-      10000));
+  ASSERT_TRUE(StallArrives());
   ASSERT_TRUE(window_->Query().Running());
   EXPECT_FALSE(C().queryButton->isEnabled());
 
@@ -366,6 +380,58 @@ TEST_F(WindowQueryTest, EscapeStopsAStalledQueryAndKeepsTheRowsListed) {
   QTest::keyClick(C().keywordBox, Qt::Key_Return);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
   EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：完成"));
+}
+
+// A query stopped before it listed anything leaves no row of the query
+// before it: list and panes as after a failure, pane 1 saying it stopped,
+// and "查看原文" opening nothing.
+TEST_F(WindowQueryTest, AStopBeforeAnyRowLeavesNoRowOfTheQueryBefore) {
+  PickAnswersSource();
+  TypeChinese(C().keywordBox, "手机");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  ASSERT_EQ(C().resultList->topLevelItemCount(), 3);
+
+  C().pageRadios[1]->click();  // two pages, the second stalls
+  C().keywordBox->setText("stall");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(StallArrives());
+  QTest::keyClick(C().keywordBox, Qt::Key_Escape);
+  QTest::qWait(100);
+  EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：已取消"));
+  EXPECT_EQ(AnsiToUtf8(Pane(1)), "查询已停止");
+  EXPECT_EQ(C().resultList->topLevelItemCount(), 0);
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("问题："));
+  EXPECT_EQ(C().answerPane->toPlainText(), Q("回答："));
+  EXPECT_EQ(window_->Query().SelectedRow(), 0);
+  QTest::mouseClick(C().viewOriginalButton, Qt::LeftButton);
+  EXPECT_TRUE(opened_.empty());
+}
+
+// A stop that comes after the query found its rows but before the window
+// applied them: the rows are listed and work, as those of a finished query.
+TEST_F(WindowQueryTest, AStopKeepsTheRowsFoundAndTheyWork) {
+  PickAnswersSource();
+  C().pageRadios[0]->click();
+  TypeChinese(C().keywordBox, "手机");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  // The event loop is not turned: the query's events wait in the queue.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (window_->Query().Engine().Running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(window_->Query().Engine().Results().size(), 2u);  // page 1 of kPage1
+  ASSERT_TRUE(window_->Query().Stop());
+  QTest::qWait(100);
+  EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：已取消"));
+  QTreeWidget* list = C().resultList;
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), Q("[手机] 套怎么选"));
+  EXPECT_EQ(window_->Query().SelectedRow(), 1);
+  EXPECT_EQ(C().questionPane->toPlainText(), Q("手机 套怎么选"));
+  QTest::mouseClick(C().viewOriginalButton, Qt::LeftButton);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].toString().toStdString(), "https://" + host_ + "/question/111.html");
 }
 
 }  // namespace

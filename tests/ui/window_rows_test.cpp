@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHelpEvent>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <string>
 
@@ -26,8 +27,8 @@ class WindowRowsTest : public test::WindowFixture {
       std::string page;
       for (const char* id : {"111", "222"}) {
         page += "<dl><dt><a href=\"https://" + host_ + "/question/" + id +
-                ".html?fr=iks\" class=\"ti\">" + Utf8ToAnsi("问题") + id + "</a></dt>\n<dd><i>" +
-                Utf8ToAnsi("答：") + "</i>" + id + "</dd></dl>\n";
+                ".html?fr=iks\" class=\"ti\"><em>" + Utf8ToAnsi("问题") + "</em>" + id +
+                "</a></dt>\n<dd><i>" + Utf8ToAnsi("答：") + "</i>" + id + "</dd></dl>\n";
       }
       res.set_content(page, "text/html");
     });
@@ -36,13 +37,10 @@ class WindowRowsTest : public test::WindowFixture {
     });
     OpenWindow();
     window_->Controls().SetAddressOpener([this](const QUrl& url) { opened_.push_back(url); });
-    C().sourceCombo->setFocus();
-    QTest::keyClick(C().sourceCombo, Qt::Key_Down);  // the questions-and-answers source
-    C().pageRadios[0]->click();
-    C().keywordBox->setText("q");
-    QTest::keyClick(C().keywordBox, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+    QueryAnswersSource("q");
     ASSERT_EQ(C().resultList->topLevelItemCount(), 2);
+    ASSERT_EQ(C().resultList->topLevelItem(1)->text(0),
+              Q("[问题]222"));  // the copy leaves "[ ]" out
     QApplication::clipboard()->clear();
   }
 
@@ -69,7 +67,8 @@ TEST_F(WindowRowsTest, TheTooltipShowsTheRowsAddress) {
   const QPoint at = C().resultList->visualItemRect(C().resultList->topLevelItem(1)).center();
   QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
   QCoreApplication::sendEvent(viewport, &help);
-  EXPECT_EQ(QToolTip::text().toStdString(), Address("222").toStdString());
+  EXPECT_EQ(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText().toStdString(),
+            Address("222").toStdString());
 }
 
 TEST_F(WindowRowsTest, TheMenuAndCtrlCCopyAndOpenTheCurrentRow) {

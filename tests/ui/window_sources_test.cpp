@@ -72,7 +72,7 @@ TEST_F(WindowSourcesTest, ProblemShowsOnceWithTheBuiltInTable) {
   ASSERT_EQ(C().sourceCombo->count(), 5);
   EXPECT_EQ(C().sourceCombo->itemText(0), Q("百度经验"));
   EXPECT_EQ(AnsiToUtf8(window_->Controls().PaneText(names::kStatusBar, 1)),
-            "sources.toml:4:1: source \"百度经验\": unknown key \"colour\"");
+            "sources.toml 第4行第1列：来源“百度经验”：未知的键“colour”");
   EXPECT_EQ(AnsiToUtf8(window_->Controls().PaneText(names::kStatusBar, 0)), "状态：");
 }
 

@@ -8,10 +8,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
 
 #include "platform/qt/qt_text.h"
+#include "platform/qt/readable_colour.h"
 #include "platform/qt/rtf_reader.h"
 #include "platform/web_address.h"
 
@@ -36,6 +39,25 @@ QLabel* Pane(QStatusBar* bar, int pane) {
     if (label->property("pane").toInt() == pane && label->property("pane").isValid()) return label;
   }
   return nullptr;
+}
+
+// Every coloured run of `document` made readable on `base`.
+void KeepColoursReadable(QTextDocument& document, const QColor& base) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QBrush brush = fragment.charFormat().foreground();
+      if (brush.style() == Qt::NoBrush) continue;
+      const QColor readable = ReadableOn(brush.color(), base);
+      if (readable == brush.color()) continue;
+      QTextCursor run(&document);
+      run.setPosition(fragment.position());
+      run.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      QTextCharFormat format;
+      format.setForeground(readable);
+      run.mergeCharFormat(format);
+    }
+  }
 }
 
 QTreeWidgetItem* Row(QTreeWidget* view, int row) {
@@ -82,6 +104,7 @@ void QtControls::SetText(std::string_view control, const Text& text) {
   } else if (auto* button = Find<QAbstractButton>(control)) {
     button->setText(ToQString(text));
   } else if (auto* label = Find<QLabel>(control)) {
+    label->setTextFormat(Qt::PlainText);
     label->setText(ToQString(text));
   }
 }
@@ -187,7 +210,10 @@ Text QtControls::Cell(std::string_view listView, int row, int column) {
 }
 
 void QtControls::SetPaneText(std::string_view statusBar, int pane, const Text& text) {
-  if (QLabel* label = Pane(Find<QStatusBar>(statusBar), pane)) label->setText(ToQString(text));
+  if (QLabel* label = Pane(Find<QStatusBar>(statusBar), pane)) {
+    label->setTextFormat(Qt::PlainText);  // a pane may show a site's title
+    label->setText(ToQString(text));
+  }
 }
 
 Text QtControls::PaneText(std::string_view statusBar, int pane) {
@@ -206,6 +232,7 @@ void QtControls::SetRichText(std::string_view richTextBox, const Text& rtf) {
   cursor.removeSelectedText();
   cursor.setBlockFormat(QTextBlockFormat());
   InsertRtf(cursor, rtf);
+  KeepColoursReadable(*box->document(), box->palette().color(QPalette::Base));
   cursor.endEditBlock();
 }
 

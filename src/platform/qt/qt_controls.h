@@ -1,7 +1,7 @@
 #pragma once
 // The controls interface over the widgets of a Qt window: each control is the
 // descendant of the window whose object name is the control's name. Kinds:
-// QLineEdit, QPlainTextEdit and QLabel (text), QComboBox and QListWidget (text,
+// QLineEdit, QPlainTextEdit and QLabel (plain text), QComboBox and QListWidget (text,
 // items, current item), QAbstractButton (caption, checked), QTreeWidget (rows
 // and cells), QStatusBar (panes: its QLabel children carrying the "pane"
 // property 0, 1, ...), QTextEdit (rich text, read by the RTF reader).
@@ -52,7 +52,8 @@ class QtControls final : public Controls {
   Text Cell(std::string_view listView, int row, int column) override;
   void SetPaneText(std::string_view statusBar, int pane, const Text& text) override;
   Text PaneText(std::string_view statusBar, int pane) override;
-  // Shows the document through the RTF reader; RichText gives back the last
+  // Shows the document through the RTF reader, each colour made readable on
+  // the box's base colour (ReadableOn); RichText gives back the last
   // document set (the document the box was created with, "" before any).
   void SetRichText(std::string_view richTextBox, const Text& rtf) override;
   Text RichText(std::string_view richTextBox) override;

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <QByteArray>
+#include <QTextDocument>
 
 #include "text/encoding.h"
 
@@ -14,6 +15,10 @@ QString ToQString(std::string_view text) {
 Text ToText(const QString& text) {
   const QByteArray utf8 = text.toUtf8();
   return Utf8ToAnsi(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+QString PlainToolTip(const QString& text) {
+  return Qt::convertFromPlainText(text, Qt::WhiteSpacePre);
 }
 
 }  // namespace quenlit

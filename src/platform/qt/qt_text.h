@@ -12,4 +12,9 @@ namespace quenlit {
 QString ToQString(std::string_view text);
 Text ToText(const QString& text);
 
+// A tooltip that shows `text` literally: Qt guesses rich text from a leading
+// tag, and a rich tooltip loads what an <img> names, a file or device
+// included.
+QString PlainToolTip(const QString& text);
+
 }  // namespace quenlit
