@@ -138,7 +138,10 @@ TEST_F(FixtureSitesTest, TodaysWebSearchPageInJsonLines) {
   EXPECT_EQ(lines[0], R"({"row": 0, "title": "[Hello] 文档", "abstract": "[Hello] 的用法与示例", )"
                       R"("question": "#6Hello#0 文档", "answer": "#6Hello#0 的用法与示例", )"
                       R"("address": "https://docs.example.com/hello?a=1&b=2", )"
-                      R"("open": "https://docs.example.com/hello?a=1&b=2"})");
+                      R"("open": "https://docs.example.com/hello?a=1&b=2", )"
+                      R"("text": {"title": "Hello 文档", "abstract": "Hello 的用法与示例", )"
+                      R"("question": "Hello 文档", "answer": "Hello 的用法与示例", )"
+                      R"("emphasis": ["Hello"]}})");
   EXPECT_NE(lines[1].find(R"("address": "http://)" + sites_.Host(4) + R"(/link?url=NEW2")"),
             std::string::npos)
       << lines[1];

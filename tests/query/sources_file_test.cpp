@@ -123,7 +123,7 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
       {"source by its layout alone", LayoutSource(kLayoutLines), withLayout, ""},
       {"layout beside the patterns",
        LayoutSource(kLayoutLines + "answer = 'p[2]'\n",
-                    "question = 'q'\nanswer = 'a'\naddress = 'b'\n"),
+                    "question = '(q)'\nanswer = '(a)'\naddress = '(b)'\n"),
        withLayout, ""},
       {"layout beside some patterns", LayoutSource(kLayoutLines, "question = 'q'\nanswer = 'a'\n"),
        kBuiltInNames, "来源“版式”：缺少键“address”"},
