@@ -131,7 +131,7 @@ TEST_F(WebSearchLayoutTest, EveryPageOfAQueryIsRead) {
 }
 
 TEST_F(WebSearchLayoutTest, APageThePatternsMatchIsNotReadByTheLayout) {
-  // The spec-shaped page holds c-container blocks too: the patterns' rows
+  // The pattern-shaped fixture page holds c-container blocks too: the patterns' rows
   // stand, each once.
   Query(kWebSearch, 1, "手机");
   const std::vector<Result> byPatterns = engine_.Results();
