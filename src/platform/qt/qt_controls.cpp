@@ -97,8 +97,8 @@ void QtControls::SetText(std::string_view control, const Text& text) {
     edit->setText(ToQString(text));
   } else if (auto* box = Find<QPlainTextEdit>(control)) {
     box->setPlainText(FromWindowsLines(text));
-  } else if (auto* box = Find<QTextEdit>(control)) {
-    box->setPlainText(FromWindowsLines(text));
+  } else if (auto* rich = Find<QTextEdit>(control)) {
+    rich->setPlainText(FromWindowsLines(text));
   } else if (auto* combo = Find<QComboBox>(control)) {
     combo->setCurrentText(ToQString(text));
   } else if (auto* button = Find<QAbstractButton>(control)) {
