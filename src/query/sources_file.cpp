@@ -12,9 +12,9 @@
 #include "query/layout_select.h"
 #include "query/source_keys.h"
 #include "query/sources_file_reader.h"
+#include "query/toml_stand_in.h"
 #include "text/encoding.h"
 #include "text/regex_object.h"
-#include "text/utf8_reader.h"
 
 namespace quenlit {
 namespace {
@@ -32,14 +32,17 @@ bool HasControlByte(std::string_view text) {
 // known, the line and column.
 class Problems {
  public:
-  explicit Problems(std::string_view fileName) : fileName_(fileName) {}
+  // `standIn` is what the reader read; keys and the reader's own words in a
+  // message are shown as the file has them.
+  Problems(std::string_view fileName, const TomlStandIn& standIn)
+      : fileName_(fileName), standIn_(standIn) {}
 
   void Add(const toml::source_region& where, const std::string& message) {
     std::ostringstream line;
     line << fileName_;
     if (where.begin.line > 0)
       line << " 第" << where.begin.line << "行第" << where.begin.column << "列";
-    line << "：" << message;
+    line << "：" << RestoreTomlText(standIn_, message);
     list_.push_back(line.str());
   }
 
@@ -47,25 +50,19 @@ class Problems {
 
  private:
   std::string fileName_;
+  const TomlStandIn& standIn_;
   std::vector<std::string> list_;
 };
 
-// Where the first byte that starts no valid UTF-8 character lies; nullopt
-// when there is none.
-std::optional<toml::source_position> FirstInvalidUtf8(std::string_view text) {
-  toml::source_position at{1, 1};
-  while (!text.empty()) {
-    const Utf8Char c = ReadUtf8Char(text);
-    if (!c.valid) return at;
-    text.remove_prefix(c.size);
-    if (c.code == '\n') {
-      ++at.line;
-      at.column = 1;
-    } else {
-      ++at.column;
-    }
+// Gives every string value under `node` the file's own characters back.
+void RestoreStrings(toml::node& node, const TomlStandIn& standIn) {
+  if (auto* text = node.as_string()) {
+    text->get() = RestoreTomlText(standIn, text->get());
+  } else if (auto* table = node.as_table()) {
+    for (auto&& [key, value] : *table) RestoreStrings(value, standIn);
+  } else if (auto* array = node.as_array()) {
+    for (toml::node& value : *array) RestoreStrings(value, standIn);
   }
-  return std::nullopt;
 }
 
 struct FileSource {
@@ -245,8 +242,7 @@ class SourceReader {
   void CheckLayout(const SourceLayout& layout) {
     if (const auto key = RejectedLayoutKey(layout)) {
       const toml::node* node = table_[kLayout][*key].node();
-      FailKey(node ? *node : *table_.get(kLayout), LayoutKeyName(*key),
-              "是无法使用的XPath表达式");
+      FailKey(node ? *node : *table_.get(kLayout), LayoutKeyName(*key), "是无法使用的XPath表达式");
     }
   }
 
@@ -304,15 +300,18 @@ std::vector<FileSource> ReadSources(const toml::table& root, Problems& problems)
 
 SourcesLoad MergeSources(std::string_view text, std::string_view fileName,
                          std::span<const SourceRow> builtIn) {
-  Problems problems(fileName);
+  const TomlStandIn standIn = MakeTomlStandIn(text);
+  Problems problems(fileName, standIn);
   std::vector<FileSource> sources;
-  // The TOML reader is not built for bytes that are no UTF-8.
-  if (const std::optional<toml::source_position> bad = FirstInvalidUtf8(text)) {
-    problems.Add({*bad, *bad, nullptr}, "此处不是有效的UTF-8文本");
+  if (const std::optional<TomlTextProblem>& bad = standIn.problem) {
+    const toml::source_position at{static_cast<toml::source_index>(bad->line),
+                                   static_cast<toml::source_index>(bad->column)};
+    problems.Add({at, at, nullptr}, bad->message);
     return {{builtIn.begin(), builtIn.end()}, std::move(problems.List())};
   }
   try {
-    const toml::table root = toml::parse(text, fileName);
+    toml::table root = toml::parse(standIn.text, fileName);
+    if (!standIn.characters.empty()) RestoreStrings(root, standIn);
     sources = ReadSources(root, problems);
   } catch (const toml::parse_error& error) {
     problems.Add(error.source(), "TOML格式错误：" + std::string(error.description()));
