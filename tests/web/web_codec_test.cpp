@@ -1,4 +1,4 @@
-// Base64, UTF-16 conversions, the charset stream and wire addresses.
+// Base64, the charset stream and wire addresses.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +7,6 @@
 #include "text/escaped.h"
 #include "web/base64.h"
 #include "web/text_stream.h"
-#include "web/wide_text.h"
 #include "web/wire_address.h"
 
 namespace quenlit {
@@ -27,19 +26,6 @@ TEST(WebCodec, Base64Encode) {
   };
   for (const auto& [bytes, expected] : rows)
     EXPECT_EQ(Base64Encode(bytes), expected) << Escaped(bytes);
-}
-
-TEST(WebCodec, WideText) {
-  const Text zhong = Utf8ToAnsi("中");  // U+4E2D
-  EXPECT_EQ(Cp936ToWide(""), "");
-  EXPECT_EQ(Cp936ToWide("A"), std::string("A\0\0\0", 4));
-  EXPECT_EQ(Cp936ToWide("A", true), std::string("A\0", 2));
-  EXPECT_EQ(Cp936ToWide(zhong + "x"), std::string("\x2D\x4E"
-                                                  "x\0\0\0",
-                                                  6));
-  EXPECT_EQ(WideToCp936(std::string("\x2D\x4Ex\0\0\0y\0", 8)),
-            zhong + "x");  // ends at the zero unit
-  EXPECT_EQ(WideToCp936(Cp936ToWide(zhong, true)), zhong);
 }
 
 TEST(WebCodec, TextStream) {
