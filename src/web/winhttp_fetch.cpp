@@ -104,7 +104,6 @@ ErrorCode NumberedErrorOf(const TransferResult& result, bool followRedirects) {
   return kReadFailed;
 }
 
-
 }  // namespace
 
 FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options) {
