@@ -13,33 +13,31 @@ namespace {
 // The redirect target of `answer` to a request for `link`. A link page that
 // answers 200 instead at times sends the browser on from its body; a browser
 // given the link itself follows it the same way.
-Text RedirectTarget(const Text& link, const FetchResult& answer, bool linkPage) {
+Text RedirectTarget(const Text& link, const FetchResult& answer) {
   Text location = TextBetween(answer.headers, "Location: ", "\r\n");
-  if (!location.empty() || answer.status != 200 || !linkPage) return location;
+  if (!location.empty() || answer.status != 200) return location;
   Text target = LinkTargetFromBody(answer.body);
   return target.empty() ? link : target;
 }
 
-Text Resolve(const Text& address, bool linkPage) {
+// Where the link page `address` leads (one request, its redirect not
+// followed); "" when the request fails or `address` is no web address.
+Text ResolveLink(const Text& address) {
   // A scraped address must not make the web stack read a local file.
   if (!IsWebAddress(address)) return {};
   InetFetchOptions options;
   options.forbidRedirect = true;
   options.deadline = std::chrono::seconds(15);
-  return RedirectTarget(address, InetFetch(address, options), linkPage);
+  return RedirectTarget(address, InetFetch(address, options));
 }
 
 }  // namespace
-
-Text ResolveRedirect(const Text& address) {
-  return Resolve(address, address.find("/link?url=") != std::string::npos);
-}
 
 std::optional<Text> AddressToOpen(const Result& result, const SourceTraits& traits) {
   if (!result.address || result.address->empty()) return std::nullopt;
   Text address = *result.address;
   // Every address of such a source is a link page, whatever its path.
-  if (traits.resolvesLinks && !result.addressOpensAsIs) address = Resolve(address, true);
+  if (traits.resolvesLinks && !result.addressOpensAsIs) address = ResolveLink(address);
   return BrowserAddress(address);
 }
 

@@ -9,19 +9,14 @@
 
 namespace quenlit {
 
-// The redirect target `address` answers with (its "Location: " header, read
-// without following the redirect). A web search link ("/link?url=") that
-// answers 200 instead gives the target its body names (LinkTargetFromBody),
-// or else `address` itself. "" when there is none, the request fails, or
-// `address` is no http or https address.
-Text ResolveRedirect(const Text& address);
-
 // The address "查看原文" opens for `result` of a source with `traits`: the
-// result's address; where the source resolves links, what it leads to as
-// ResolveRedirect tells it for a "/link?url=" link, whatever its path (one
-// request), unless the result's address opens as it is. In the form
-// BrowserAddress gives it; nothing when the result has no address or
-// BrowserAddress refuses it.
+// result's address; where the source resolves links, unless the result's
+// address opens as it is, what that address leads to, whatever its path (one
+// request, the redirect read from its "Location: " header without following
+// it; a link page answering 200 instead gives the target its body names,
+// LinkTargetFromBody, or else itself). In the form BrowserAddress gives it;
+// nothing when the result has no address, it is no http or https address,
+// the request fails, or BrowserAddress refuses it.
 std::optional<Text> AddressToOpen(const Result& result, const SourceTraits& traits);
 
 }  // namespace quenlit

@@ -70,11 +70,9 @@ Suggestions ReadSuggestions(std::string_view headerBlock, std::string_view body,
   return suggestions;
 }
 
-SuggestionReply FetchSuggestions(const Text& keyword, const SiteHosts& hosts,
-                                 const std::function<void()>& handleEvents) {
+SuggestionReply FetchSuggestions(const Text& keyword, const SiteHosts& hosts) {
   SuggestionReply reply;
   WinHttpFetchOptions options;
-  options.handleEvents = handleEvents;
   options.deadline = std::chrono::seconds(15);
   const FetchResult fetched =
       WinHttpFetch(SuggestionAddress(keyword, UnixTimeMillis(), hosts), options);

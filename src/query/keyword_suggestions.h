@@ -4,7 +4,6 @@
 // here knows of widgets.
 
 #include <cstddef>
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -57,9 +56,8 @@ struct SuggestionReply {
   Text status;              // "200 OK", or the fetch's numbered error text ("701 ..." up)
 };
 
-// One suggestion request for `keyword` (not empty) at the present time.
-// `handleEvents`, when given, is called every few milliseconds while it waits.
-SuggestionReply FetchSuggestions(const Text& keyword, const SiteHosts& hosts,
-                                 const std::function<void()>& handleEvents = {});
+// One suggestion request for `keyword` (not empty) at the present time;
+// blocks until the reply, a failure or the thread's AbortScope ends it.
+SuggestionReply FetchSuggestions(const Text& keyword, const SiteHosts& hosts);
 
 }  // namespace quenlit

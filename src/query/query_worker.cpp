@@ -14,7 +14,6 @@
 #include "query/system_texts.h"
 #include "text/encoding.h"
 #include "text/regex_subject.h"
-#include "web/inet_fetch.h"
 
 namespace quenlit {
 namespace {
@@ -136,10 +135,6 @@ void ShowLayoutRows(QueryEvents& events, ResultStore& store, QuestionStage stage
 }
 
 }  // namespace
-
-Text FetchText(const Text& address) {
-  return BytesToText(InetFetch(address).body);
-}
 
 Text PageAddress(std::string_view searchAddress, std::string_view keyword,
                  const SourceTraits& traits, int page) {

@@ -14,10 +14,6 @@
 
 namespace quenlit {
 
-// The body of a GET of `address` with InetFetch's defaults, as text (bytes up
-// to the first zero byte); "" on any failure.
-Text FetchText(const Text& address);
-
 // The address of page `page` (1-based) of a search: `searchAddress`, the
 // keyword in the source's form (kUtf8Percent: its UTF-8 percent-encoded with
 // A-Z a-z 0-9 "-" "." kept; kAsTyped: as KeywordInAddress gives it), and from

@@ -40,9 +40,10 @@ constexpr std::uint64_t kFirstTryLimit = 1024;
 constexpr std::uint64_t kLimitGrowth = 4;
 
 // The dialect: "." never matches a line feed and no option ever changes that;
-// "$" without multiline only at the very end; \u and \xhh, "[]" and "[^]", and
-// back references to unset groups as the script engine reads them; \C is
-// refused because it could split a character.
+// "$" without multiline only at the very end; \u and \xhh, "[]" and "[^]"; a
+// back reference to a group that took no part matches empty text, so an
+// optional group named later does not fail the whole pattern; \C is refused
+// because it could split a character.
 std::uint32_t CompileOptions(bool caseSensitive, bool multiline) {
   std::uint32_t options = PCRE2_UTF | PCRE2_NO_UTF_CHECK | PCRE2_ALT_BSUX |
                           PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF |
@@ -178,8 +179,9 @@ bool RegexObject::State::Run(const pcre2_code* code, bool global) {
       utf8Offsets.push_back(set ? static_cast<std::uint32_t>(ovector[2 * k + 1]) : kUnset);
     }
     if (!global) break;
-    // As the script engine does, an empty match moves the next search on by one
-    // character, so it cannot be found again.
+    // An empty match moves the next search on by one whole character: from the
+    // same place it would be found again without end, and one byte on could
+    // split a character.
     start = ovector[1] > ovector[0]    ? ovector[1]
             : ovector[1] < utf8.size() ? ovector[1] + Utf8Length(utf8[ovector[1]])
                                        : utf8.size() + 1;
@@ -206,8 +208,9 @@ bool RegexObject::State::Run(const pcre2_code* code, bool global) {
   return true;
 }
 
-// The position of `found`, sought as the script object's callers found it:
-// from the match's UTF-16 index read as a 1-based byte position.
+// The position of `found`, sought from the match's UTF-16 index read as a
+// 1-based byte position, so that positions stay as earlier releases reported
+// them, at the cost of landing before the match on multi-byte text.
 long RegexObject::State::Position(int match, std::string_view found) const {
   if (!prepared->textKept) return -2;
   const auto firstIndex = static_cast<long>(prepared->map.Utf16Index(subject, Pair(match, 0)[0]));

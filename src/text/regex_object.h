@@ -54,8 +54,10 @@ class RegexObject {
 
   int MatchCount() const;
 
-  // Text of match `index`; with `position`, also its 0-based byte offset in
-  // the subject, found as the original object found it (-2 when not found).
+  // Text of match `index`; with `position`, also a 0-based byte offset in the
+  // subject: where that text is first found from the match's UTF-16 index
+  // read as a 1-based byte position, so on text with multi-byte characters
+  // possibly before the match (-2 when not found).
   Text MatchText(int index, long* position = nullptr) const;
 
   // Text of group `subIndex` of match `matchIndex`; "" for a group that took

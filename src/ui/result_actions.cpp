@@ -7,13 +7,11 @@
 #include <QToolTip>
 
 #include "platform/qt/qt_text.h"
-#include "platform/thread_priority.h"
 #include "query/detail_view.h"
 #include "query/plain_text.h"
 #include "text/encoding.h"
 #include "ui/control_names.h"
 #include "ui/shown_text.h"
-#include "web/abort_scope.h"
 
 namespace quenlit {
 
@@ -29,10 +27,7 @@ ResultActions::ResultActions(QTreeWidget& list, WindowQuery& query, Controls& co
   list_.viewport()->installEventFilter(this);
 }
 
-ResultActions::~ResultActions() {
-  abandoned_ = true;
-  if (resolver_.joinable()) resolver_.join();
-}
+ResultActions::~ResultActions() = default;
 
 QAction* ResultActions::AddAction(const QString& text, std::function<void()> triggered) {
   auto* action = new QAction(text, &list_);
@@ -82,18 +77,9 @@ void ResultActions::Open() {
 
 void ResultActions::Resolve(Result result,
                             std::function<void(const std::optional<Text>& address)> done) {
-  if (resolving_) return;
-  if (resolver_.joinable()) resolver_.join();  // it has handed its reply over
-  resolving_ = true;
-  resolver_ = std::thread([this, result = std::move(result), traits = query_.ResultTraits(),
-                           done = std::move(done)]() mutable {
-    LowerThreadPriority(kBackgroundSteps);
-    AbortScope abort([this] { return abandoned_.load(); });
-    replies_.Post([this, address = AddressToOpen(result, traits), done = std::move(done)] {
-      resolving_ = false;
-      if (!abandoned_) done(address);
-    });
-  });
+  resolve_.Start([result = std::move(result),
+                  traits = query_.ResultTraits()] { return AddressToOpen(result, traits); },
+                 std::move(done));
 }
 
 bool ResultActions::eventFilter(QObject* watched, QEvent* event) {

@@ -11,14 +11,12 @@
 #include <QAction>
 #include <QObject>
 #include <QTreeWidget>
-#include <atomic>
 #include <functional>
 #include <optional>
-#include <thread>
 
 #include "platform/controls.h"
-#include "platform/qt/ui_thread_queue.h"
 #include "query/result.h"
+#include "ui/background_call.h"
 #include "ui/window_query.h"
 
 namespace quenlit {
@@ -42,10 +40,10 @@ class ResultActions : public QObject {
   // and says so in pane 1.
   void Open();
   // Whether an address is being resolved.
-  bool Resolving() const { return resolving_; }
+  bool Resolving() const { return resolve_.Busy(); }
   // From now on a resolution under way is aborted and its answer dropped:
   // the window has closed.
-  void Abandon() { abandoned_ = true; }
+  void Abandon() { resolve_.Abandon(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,11 +57,8 @@ class ResultActions : public QObject {
   QTreeWidget& list_;
   WindowQuery& query_;
   Controls& controls_;
-  QObject receiver_;       // the menu actions' context
-  UiThreadQueue replies_;  // replies die with it
-  bool resolving_ = false;
-  std::atomic<bool> abandoned_{false};
-  std::thread resolver_;
+  QObject receiver_;  // the menu actions' context
+  BackgroundCall resolve_;
 };
 
 }  // namespace quenlit

@@ -2,9 +2,7 @@
 
 #include <QMetaObject>
 
-#include "platform/thread_priority.h"
 #include "ui/control_names.h"
-#include "web/abort_scope.h"
 
 namespace quenlit {
 
@@ -23,11 +21,10 @@ SuggestionBox::SuggestionBox(Controls& controls, SiteHosts hosts)
 
 SuggestionBox::~SuggestionBox() {
   Abandon();
-  if (fetcher_.joinable()) fetcher_.join();
 }
 
 void SuggestionBox::OnKeywordChanged() {
-  if (!abandoned_) pause_.start();
+  if (!fetch_.Abandoned()) pause_.start();
 }
 
 void SuggestionBox::OnSuggestionPicked() {
@@ -42,13 +39,13 @@ void SuggestionBox::Hide() {
 }
 
 void SuggestionBox::Abandon() {
-  abandoned_ = true;
+  fetch_.Abandon();
   pause_.stop();
 }
 
 void SuggestionBox::OnPause() {
   const Text keyword = controls_.GetText(names::kKeywordBox);
-  if (inFlight_) {
+  if (fetch_.Busy()) {
     followUp_ = true;
   } else if (keyword.empty()) {
     Hide();
@@ -58,21 +55,13 @@ void SuggestionBox::OnPause() {
 }
 
 void SuggestionBox::Request(const Text& keyword) {
-  // The thread of the previous request has handed its reply over: it is ending.
-  if (fetcher_.joinable()) fetcher_.join();
-  inFlight_ = true;
-  ++requests_;
-  fetcher_ = std::thread([this, keyword] {
-    LowerThreadPriority(kBackgroundSteps);
-    AbortScope abort([this] { return abandoned_.load(); });
-    const SuggestionReply reply = FetchSuggestions(keyword, hosts_);
-    replies_.Post([this, keyword, reply] { OnReply(keyword, reply); });
-  });
+  if (fetch_.Start([this, keyword] { return FetchSuggestions(keyword, hosts_); },
+                   [this, keyword](const SuggestionReply& reply) { OnReply(keyword, reply); })) {
+    ++requests_;
+  }
 }
 
 void SuggestionBox::OnReply(const Text& keyword, const SuggestionReply& reply) {
-  inFlight_ = false;
-  if (abandoned_) return;
   // Typing went on during the fetch: the newer keyword's own request owns the
   // list, and an older reply must not replace its suggestions.
   if (controls_.GetText(names::kKeywordBox) == keyword) {

@@ -9,13 +9,11 @@
 
 #include <QObject>
 #include <QTimer>
-#include <atomic>
-#include <thread>
 
 #include "platform/controls.h"
-#include "platform/qt/ui_thread_queue.h"
 #include "query/keyword_suggestions.h"
 #include "query/site_hosts.h"
+#include "ui/background_call.h"
 
 namespace quenlit {
 
@@ -50,13 +48,10 @@ class SuggestionBox {
   Controls& controls_;
   const SiteHosts hosts_;
   QTimer pause_;
-  QObject receiver_;       // the timer's context
-  UiThreadQueue replies_;  // replies die with it
-  bool inFlight_ = false;
+  QObject receiver_;  // the timer's context
   bool followUp_ = false;
   int requests_ = 0;
-  std::atomic<bool> abandoned_{false};
-  std::thread fetcher_;
+  BackgroundCall fetch_;  // last: its thread reads hosts_
 };
 
 }  // namespace quenlit

@@ -42,8 +42,6 @@ enum class FailureCause {
 struct FetchResult {
   // The final response's body as received (what arrived when it broke off).
   Bytes body;
-  // WinHttpFetch only: the body as code page 936 text, re-decoded as it declares.
-  Text text;
   int status = 0;   // the final status code; 0 when no response arrived whole
   Text statusText;  // its status line after the version ("200 OK"); empty when none
   // The final response's raw header block, every "Set-Cookie" written so.

@@ -227,10 +227,10 @@ bool RequestWentOut(CURL* h) {
 }
 
 // Drives the transfer until it ends, the idle time-out passes or the thread's
-// AbortScope asks, calling the event hook in between.
+// AbortScope asks.
 CURLcode Drive(CURLM* multi, CURL* h, const TransferRequest& r, const Receiver& receiver,
                const Progress& progress) {
-  const auto pollInterval = std::chrono::milliseconds(r.handleEvents ? 5 : 25);
+  constexpr auto kPollInterval = std::chrono::milliseconds(25);
   std::size_t lastMoved = 0;
   Clock::time_point idleSince = Clock::now();
   for (;;) {
@@ -246,8 +246,7 @@ CURLcode Drive(CURLM* multi, CURL* h, const TransferRequest& r, const Receiver& 
     } else if (now - idleSince > r.idleTimeout) {
       return CURLE_OPERATION_TIMEDOUT;
     }
-    if (r.handleEvents) r.handleEvents();
-    curl_multi_poll(multi, nullptr, 0, static_cast<int>(pollInterval.count()), nullptr);
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(kPollInterval.count()), nullptr);
   }
   CURLcode code = CURLE_FAILED_INIT;
   int queued = 0;

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +58,6 @@ struct TransferRequest {
   std::chrono::milliseconds connectTimeout{60000};  // name resolution, connection, TLS, tunnel
   std::chrono::milliseconds idleTimeout{60000};     // no byte moving once the request goes out
   std::chrono::milliseconds deadline{60000};        // the whole transfer, redirects included
-  std::function<void()> handleEvents;               // called every few ms while waiting
   std::size_t bodyCap = kBodyCap;
   // When set, the body is appended here, after the bytes it holds, instead
   // of to TransferResult::body (which stays empty); not owned.

@@ -6,12 +6,10 @@
 #include <optional>
 
 #include "text/encoding.h"
-#include "text/regex_object.h"
 #include "web/cookie_text.h"
 #include "web/curl_handles.h"
 #include "web/header_lines.h"
 #include "web/header_text.h"
-#include "web/text_stream.h"
 #include "web/transfer.h"
 #include "web/wire_address.h"
 
@@ -106,26 +104,10 @@ ErrorCode NumberedErrorOf(const TransferResult& result, bool followRedirects) {
   return kReadFailed;
 }
 
-// The page re-decoded in the character set its <meta> tag declares.
-Text Redecode(const Text& text, const Bytes& body) {
-  RegexObject regex;
-  Text charset;
-  if (regex.Create(R"(<meta.+?charset=[^\w]?([-\w]+))", Left(text, 1024))) {
-    charset = regex.SubMatchText(1, 1);
-  }
-  if (charset.empty() || charset == "gbk" || charset == "gb2312") return text;
-  TextStream stream;
-  stream.Write(body);
-  return stream.SetCharset(charset) ? stream.ReadText() : text;
-}
-
 }  // namespace
 
 FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options) {
   FetchResult out;
-  const auto handleEvents = [&] {
-    if (options.handleEvents) options.handleEvents();
-  };
   const auto fail = [&](ErrorCode code, FetchFailure failure) {
     out.error = code;
     out.errorText = ErrorText(code);
@@ -133,7 +115,6 @@ FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options
       out.failure = failure;
       out.reason = FailureReason(failure);
     }
-    handleEvents();
     return std::move(out);
   };
   const int method = MethodIndex(options.method);
@@ -171,7 +152,6 @@ FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options
   request.connectTimeout = std::chrono::milliseconds(2 * timeoutMs);  // resolve, then connect
   request.idleTimeout = std::chrono::milliseconds(timeoutMs);
   request.deadline = options.deadline;
-  request.handleEvents = options.handleEvents;
   TransferResult result = Perform(easy.get(), request);
   easy.reset();
 
@@ -187,15 +167,11 @@ FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options
   out.statusText = StatusText(result.headerBlock);
   out.headers = NormalizeSetCookie(result.headerBlock);
   out.cookies = CollectSetCookies(out.headers);
-  // The window's events are pumped once a header line, as the lines are gone through.
-  for (std::size_t n = Split(out.headers, "\r\n").size(); n > 0; --n) handleEvents();
   if (options.mergeCookies && options.cookies) {
     Text sent = *options.cookies;
     out.cookies = MergeCookies(sent, out.cookies);
   }
-  out.text = Redecode(BytesToText(result.body), result.body);
   out.body = std::move(result.body);
-  handleEvents();
   return out;
 }
 

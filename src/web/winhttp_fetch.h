@@ -1,12 +1,11 @@
 #pragma once
-// The suggestion fetch: one HTTP or HTTPS request that returns the reply as
-// code page 936 text, re-decoded when the page declares another character set,
-// and reports each failure as a numbered error text ("701 ..." to "713 ...").
-// Runs on the user-interface thread: while it waits it calls handleEvents
-// every few milliseconds, so other handlers (even a second call) may run.
+// The suggestion fetch: one HTTP or HTTPS request that returns the reply's
+// bytes as received (their reader decodes them) and reports each failure as
+// a numbered error text ("701 ..." to "713 ...").
+// Blocks the calling thread until the reply, a failure or the thread's
+// AbortScope ends it.
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 #include "text/gbk_text.h"
@@ -31,16 +30,12 @@ struct WinHttpFetchOptions {
   int timeoutSeconds = 0;  // each phase's time-out; 0 or less: 30 s
   bool mergeCookies = true;
   std::chrono::milliseconds deadline{60000};  // the whole transfer
-  std::function<void()> handleEvents{};       // the window's event pump; empty: none
 };
 
-// Requests `address` (an absolute http or https address). The result's text
-// is the body re-decoded from the character set that a <meta> tag in its
-// first 1024 bytes declares, unless that is "gbk" or "gb2312" or unknown,
-// else its bytes up to the first zero byte; its body holds the bytes as
-// received. A failure gives a numbered error ("701 ..." to "713 ...") and
-// empty texts, except a read that breaks off mid-body ("713 ..."), which
-// keeps what arrived. Redirects from HTTPS to plain HTTP are refused
+// Requests `address` (an absolute http or https address). The result's body
+// holds the bytes as received. A failure gives a numbered error ("701 ..." to
+// "713 ...") and an empty body, except a read that breaks off mid-body
+// ("713 ..."), which keeps what arrived. Redirects from HTTPS to plain HTTP are refused
 // ("712 ...", kRefusedRedirect).
 FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options = {});
 

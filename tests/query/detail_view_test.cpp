@@ -1,5 +1,5 @@
-// What "查看原文" opens for the results of real queries, and ResolveRedirect
-// against a server that answers with redirects.
+// What "查看原文" opens for the results of real queries, and for link pages
+// of a server that answers with redirects.
 
 #include "query/detail_view.h"
 
@@ -100,16 +100,22 @@ TEST(AddressToOpen, OpensTheSiteAddressEncodedAndNeverAnotherHost) {
   }
 }
 
-TEST_F(DetailViewTest, ResolveRedirectReadsTheLocationWithoutFollowingIt) {
+TEST_F(DetailViewTest, ALinkPageIsReadWithoutFollowingItsRedirect) {
+  const auto open = [](const Text& address) {
+    Result result;
+    result.address = address;
+    return AddressToOpen(result, SourceTable()[4].traits);
+  };
   const std::string link = "https://" + sites_.Host(4) + "/link?url=";
-  EXPECT_EQ(ResolveRedirect(link + "BBB"), test::FixtureSites::RedirectTarget("BBB"));
-  EXPECT_EQ(ResolveRedirect("https://" + sites_.Host(4) + "/s?wd=x"), "") << "no redirect";
+  const std::size_t before = sites_.server().requests().size();
+  EXPECT_EQ(open(link + "BBB"), test::FixtureSites::RedirectTarget("BBB"));
+  EXPECT_EQ(sites_.server().requests().size(), before + 1) << "the target is not requested";
   const auto requests = sites_.server().requests().size();
-  EXPECT_EQ(ResolveRedirect("file:///etc/passwd"), "");
-  EXPECT_EQ(ResolveRedirect(""), "");
+  EXPECT_EQ(open("file:///etc/passwd"), std::nullopt);
+  EXPECT_EQ(open(""), std::nullopt);
   EXPECT_EQ(sites_.server().requests().size(), requests) << "no request for a non-web address";
   const std::string refused = "https://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort());
-  EXPECT_EQ(ResolveRedirect(refused + "/link?url=AAA"), "") << "a failed request";
+  EXPECT_EQ(open(refused + "/link?url=AAA"), std::nullopt) << "a failed request";
 }
 
 TEST_F(DetailViewTest, AWebSearchLinkAnsweringWithAPageOpensWhatItNames) {

@@ -10,6 +10,7 @@
 
 #include "gbk_literal.h"
 #include "query/query_cookies.h"
+#include "support/loopback_server.h"
 #include "support/raw_server.h"
 #include "web/fetch_result.h"
 
@@ -83,6 +84,46 @@ TEST(PageFetch, StopIsSeenBetweenHops) {
   });
   EXPECT_FALSE(FetchResultPages(RequestTo(server, 1), stop.get_token()));
   EXPECT_EQ(Targets(server), std::vector<std::string>{"/s?wd=k"});
+}
+
+// An HTTPS result page is never followed down to plain HTTP, by either
+// routine; a hop that stays on HTTPS is.
+TEST(PageFetch, HttpsIsNotFollowedToHttp) {
+  test::LoopbackServer plain;
+  test::LoopbackServer secure(test::LoopbackServer::kHttps);
+  for (test::LoopbackServer* server : {&plain, &secure}) {
+    server->http().Get("/page", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<title>t</title>page", "text/html");
+    });
+  }
+  secure.http().Get("/s", [&](const httplib::Request& req, httplib::Response& res) {
+    res.set_redirect(req.get_param_value("wd") == "down" ? plain.url("/page")
+                                                         : secure.url("/page"));
+  });
+  for (const RequestRoutine routine : {RequestRoutine::kCom, RequestRoutine::kInet}) {
+    for (const bool down : {false, true}) {
+      SCOPED_TRACE(std::string(routine == RequestRoutine::kCom ? "com" : "inet") +
+                   (down ? " to http" : " to https"));
+      SearchRequest request;
+      request.row.searchAddress = secure.url("/s?wd=");
+      request.row.traits.request = routine;
+      request.keyword = down ? "down" : "up";
+      request.pages = 1;
+      const std::size_t plainBefore = plain.requests().size();
+      const std::optional<ResultPages> pages = FetchResultPages(request, std::stop_token());
+      ASSERT_TRUE(pages);
+      const PageVerdict& verdict = pages->pages[0].verdict;
+      if (down) {
+        EXPECT_EQ(verdict.kind, PageVerdictKind::kNotFetched);
+        EXPECT_EQ(verdict.reason, FailureReason(FetchFailure::kRefusedRedirect));
+        EXPECT_EQ(plain.requests().size(), plainBefore) << "nothing is sent in the clear";
+        EXPECT_EQ(pages->pages[0].bodySize, 0u);
+      } else {
+        EXPECT_EQ(verdict.kind, PageVerdictKind::kFetched);
+        EXPECT_EQ(pages->bodies.view(), "<title>t</title>page");
+      }
+    }
+  }
 }
 
 // A hop answered after `pause`: "/s…" and "/hN" go to "/h(N+1)" up to `hops`, then a page.

@@ -118,6 +118,8 @@ std::vector<Case> Cases() {
        ""},
       {"long JSON with refusal words", "", "", 200, false, "",
        R"({"q":"spam user 212361","r":")" + std::string(9000, 'x') + "\"}", kFetched, ""},
+      {"long JSON with an anti flag", "", "", 200, false, "",
+       R"({"antiFlag":1,"r":")" + std::string(9000, 'x') + "\"}", kFetched, ""},
       {"JSON numbers that only contain the code", "", "", 200, false, "",
        R"({"id":2123610,"antiFlag":0,"n":"antiFlag","m":{"antiFlag":10}})", kFetched, ""},
       {"HTML page with the code in it", "", "", 200, false, "", Page("x", "212361 spam user"),

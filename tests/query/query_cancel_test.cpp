@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "engine_fixture.h"
+#include "query/query_worker.h"
+#include "query/system_texts.h"
 
 namespace quenlit {
 namespace {
@@ -58,6 +61,39 @@ TEST_F(QueryCancelTest, ACancelledQueryTellsNothingFurther) {
   Query(1, 1, "手机");
   EXPECT_EQ(events_.States().back(), G("状态：完成"));
   EXPECT_EQ(engine_.Results().size(), 3u);
+}
+
+// A stop that comes while the answers are listed ends the query there: the
+// address stage reports nothing and no end is told.
+TEST_F(QueryCancelTest, AStopDuringTheAnswersEndsTheQueryBeforeTheAddresses) {
+  std::stop_source stop;
+  // The recorded events, the stop requested with the first abstracts.
+  class StopOnCells final : public QueryEvents {
+   public:
+    StopOnCells(QueryEvents& events, std::stop_source& stop) : events_(events), stop_(stop) {}
+    void Progress(const Text& text) override { events_.Progress(text); }
+    void State(QueryState state) override { events_.State(state); }
+    void RowsCleared() override { events_.RowsCleared(); }
+    void RowsAdded(const std::vector<RowCells>& rows) override { events_.RowsAdded(rows); }
+    void CellsChanged(const std::vector<CellUpdate>& cells) override {
+      events_.CellsChanged(cells);
+      stop_.request_stop();
+    }
+    void Finished(const QueryEnd& end) override { events_.Finished(end); }
+
+   private:
+    QueryEvents& events_;
+    std::stop_source& stop_;
+  } events(events_, stop);
+  ResultStore store;
+  RunQuery(Request(0, 1, "手机"), events, store, stop.get_token());
+  ASSERT_TRUE(stop.stop_requested()) << "the abstracts were listed";
+  ASSERT_EQ(events_.Rows().size(), 2u);
+  const std::vector<Text> progress = events_.Progress();
+  EXPECT_EQ(std::ranges::find(progress, Texts().addressesStart), progress.end());
+  EXPECT_TRUE(events_.Ends().empty());
+  const std::vector<Text> states = events_.States();
+  EXPECT_EQ(std::ranges::find(states, G("状态：完成")), states.end());
 }
 
 TEST_F(QueryCancelTest, ANewQueryRightAfterACancelStartsAtOnce) {

@@ -1,4 +1,4 @@
-// Base64, UTF-16 conversions, the charset stream and wire addresses.
+// Base64 and wire addresses.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,8 +6,6 @@
 #include "text/encoding.h"
 #include "text/escaped.h"
 #include "web/base64.h"
-#include "web/text_stream.h"
-#include "web/wide_text.h"
 #include "web/wire_address.h"
 
 namespace quenlit {
@@ -27,55 +25,6 @@ TEST(WebCodec, Base64Encode) {
   };
   for (const auto& [bytes, expected] : rows)
     EXPECT_EQ(Base64Encode(bytes), expected) << Escaped(bytes);
-}
-
-TEST(WebCodec, WideText) {
-  const Text zhong = Utf8ToAnsi("中");  // U+4E2D
-  EXPECT_EQ(Cp936ToWide(""), "");
-  EXPECT_EQ(Cp936ToWide("A"), std::string("A\0\0\0", 4));
-  EXPECT_EQ(Cp936ToWide("A", true), std::string("A\0", 2));
-  EXPECT_EQ(Cp936ToWide(zhong + "x"), std::string("\x2D\x4E"
-                                                  "x\0\0\0",
-                                                  6));
-  EXPECT_EQ(WideToCp936(std::string("\x2D\x4Ex\0\0\0y\0", 8)),
-            zhong + "x");  // ends at the zero unit
-  EXPECT_EQ(WideToCp936(Cp936ToWide(zhong, true)), zhong);
-}
-
-TEST(WebCodec, TextStream) {
-  struct Row {
-    const char* name;
-    std::string bytes, charset;
-    bool known;
-    std::string expected;  // UTF-8, compared as code page 936
-  };
-  const Row rows[] = {
-      {"utf-8", "\xE4\xB8\xAD\xE6\x96\x87", "utf-8", true, "中文"},
-      {"UTF8 in capitals", "\xE4\xB8\xAD", "UTF8", true, "中"},
-      {"big5", "\xA4\xA4\xA4\xE5", "big5", true, "中文"},
-      {"GBK by name", "\xD6\xD0", "GBK", true, "中"},
-      {"latin-1", "caf\xE9", "iso-8859-1", true, "café"},
-      {"a character code page 936 lacks", "\xDE", "iso-8859-1", true, "?"},
-      {"invalid utf-8 keeps the rest",
-       "a\xFF"
-       "b\xE4\xB8\xAD",
-       "utf-8", true, "a?b中"},
-      {"invalid big5 keeps the rest",
-       "a\xFF"
-       "b",
-       "big5", true, "a?b"},
-      {"cut short at the end", "ab\xE4", "shift_jis", true, "ab?"},
-      {"stops at a zero character", std::string("ab\0cd", 5), "utf-8", true, "ab"},
-      {"unknown name leaves bytes", "\xD6\xD0", "no-such-charset", false, "中"},
-      {"hostile name refused", "\xD6\xD0", "../../etc/x", false, "中"},
-  };
-  for (const Row& row : rows) {
-    TextStream stream;
-    stream.Write(row.bytes);
-    EXPECT_EQ(stream.SetCharset(row.charset), row.known) << row.name;
-    EXPECT_EQ(stream.ReadText(), Utf8ToAnsi(row.expected))
-        << row.name << ": " << Escaped(row.bytes);
-  }
 }
 
 TEST(WebCodec, WireAddress) {

@@ -106,7 +106,7 @@ TEST_F(WinHttpFetchTest, HeaderBlocks) {
                      {.method = row.method,
                       .cookies = row.cookiesGiven ? std::optional(row.cookies) : std::nullopt,
                       .headers = row.headers});
-    EXPECT_EQ(reply.text, "ok") << row.name;
+    EXPECT_EQ(reply.body, "ok") << row.name;
     EXPECT_EQ(reply.status, 200) << row.name;
     EXPECT_EQ(reply.statusText, "200 OK") << row.name;
     EXPECT_EQ(reply.error, 0) << row.name;
@@ -122,7 +122,7 @@ TEST_F(WinHttpFetchTest, ReplyParts) {
       "301 Moved Permanently",
       "Set-Cookie: a=1; path=/; HttpOnly\r\nset-cookie: b=2\r\nlocation: /elsewhere\r\n", "here")));
   const FetchResult reply = WinHttpFetch(server.url("/"), {.forbidRedirect = true});
-  EXPECT_EQ(reply.text, "here");
+  EXPECT_EQ(reply.body, "here");
   EXPECT_EQ(reply.cookies, "a=1; b=2");
   EXPECT_NE(Find(reply.headers, "\r\nlocation: /elsewhere\r\n"), -1) << reply.headers;
   EXPECT_EQ(reply.status, 301);
@@ -157,47 +157,13 @@ TEST_F(WinHttpFetchTest, ProxyWithCredentials) {
   test::ForwardProxy proxy("Basic dTpw");  // u:p
   const WinHttpFetchOptions options{
       .proxy = proxy.address(), .proxyUser = "u", .proxyPassword = "p"};
-  EXPECT_EQ(WinHttpFetch(plain.url("/p"), options).text, "plain");
-  EXPECT_EQ(WinHttpFetch(secure.url("/s"), options).text, "secure");
+  EXPECT_EQ(WinHttpFetch(plain.url("/p"), options).body, "plain");
+  EXPECT_EQ(WinHttpFetch(secure.url("/s"), options).body, "secure");
   const FetchResult refused = WinHttpFetch(plain.url("/p"), {.proxy = proxy.address()});
-  EXPECT_EQ(refused.text, "");
+  EXPECT_EQ(refused.body, "");
   EXPECT_EQ(refused.status, 407);
   ASSERT_EQ(proxy.requests().size(), 3u);
   EXPECT_EQ(proxy.requests()[1].method, "CONNECT");
-}
-
-TEST_F(WinHttpFetchTest, CharsetRedecoding) {
-  struct Row {
-    const char* name;
-    std::string page;      // bytes served
-    std::string expected;  // bytes returned
-  };
-  const std::string zhongUtf8 = "\xE4\xB8\xAD";
-  const std::string zhong = Utf8ToAnsi("中");
-  const Row rows[] = {
-      {"utf-8 re-decoded", "<meta charset=\"utf-8\">" + zhongUtf8,
-       "<meta charset=\"utf-8\">" + zhong},
-      {"content attribute form",
-       "<META http-equiv=Content-Type content=\"text/html; charset=UTF-8\">" + zhongUtf8,
-       "<META http-equiv=Content-Type content=\"text/html; charset=UTF-8\">" + zhong},
-      {"gbk kept as bytes", "<meta charset=gbk>" + zhongUtf8, "<meta charset=gbk>" + zhongUtf8},
-      {"gb2312 kept as bytes", "<meta charset=gb2312>" + zhongUtf8,
-       "<meta charset=gb2312>" + zhongUtf8},
-      {"GBK in capitals re-decoded", "<meta charset=GBK>" + zhong + "\x81",
-       "<meta charset=GBK>" + zhong + "?"},
-      {"unknown name unchanged", "<meta charset=klingon>" + zhongUtf8,
-       "<meta charset=klingon>" + zhongUtf8},
-      {"no declaration", "plain " + zhongUtf8, "plain " + zhongUtf8},
-      {"declaration after 1024 bytes ignored", std::string(1100, ' ') + "<meta charset=utf-8>",
-       std::string(1100, ' ') + "<meta charset=utf-8>"},
-      {"stops at a zero byte", std::string("ab\0cd", 5), "ab"},
-  };
-  for (const Row& row : rows) {
-    RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", row.page)));
-    const FetchResult reply = WinHttpFetch(server.url("/"));
-    EXPECT_EQ(reply.text, row.expected) << row.name << ": " << testing::Escaped(row.page);
-    EXPECT_EQ(reply.body, row.page) << row.name;
-  }
 }
 
 TEST_F(WinHttpFetchTest, NumberedErrors) {
@@ -237,34 +203,11 @@ TEST_F(WinHttpFetchTest, NumberedErrors) {
   for (const Row& row : rows) {
     const FetchResult reply =
         WinHttpFetch(row.address, {.headers = row.headers, .timeoutSeconds = 1});
-    EXPECT_EQ(reply.text, row.result) << row.name;
+    EXPECT_EQ(reply.body, row.result) << row.name;
     EXPECT_EQ(reply.errorText, row.status) << row.name << ": " << testing::Escaped(reply.errorText);
     EXPECT_EQ(reply.error, std::stoi(row.status)) << row.name;
     EXPECT_EQ(reply.failure, row.failure) << row.name;
   }
-}
-
-TEST_F(WinHttpFetchTest, EventsAreHandledWhileWaiting) {
-  RawServer slow([](test::RawConnection& c) {
-    if (!c.ReadRequest()) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    c.Write(RawServer::Response("200 OK", "A: 1\r\nB: 2\r\n", "late"));
-  });
-  int calls = 0;
-  EXPECT_EQ(WinHttpFetch(slow.url("/"), {.handleEvents = [&] { ++calls; }}).text, "late");
-  EXPECT_GE(calls, 20) << "every few milliseconds for 300 ms";
-
-  // The hook may run a second fetch, as a nested event handler would.
-  RawServer quick(RawServer::Replying(RawServer::Response("200 OK", "", "inner")));
-  Text inner;
-  const Text outer = WinHttpFetch(slow.url("/"), {.handleEvents =
-                                                      [&] {
-                                                        if (inner.empty())
-                                                          inner = WinHttpFetch(quick.url("/")).text;
-                                                      }})
-                         .text;
-  EXPECT_EQ(outer, "late");
-  EXPECT_EQ(inner, "inner");
 }
 
 }  // namespace
