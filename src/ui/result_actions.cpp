@@ -49,9 +49,9 @@ void ResultActions::Copy(bool title, bool address) {
   // Nothing that would open: the stored address is still worth copying.
   const QString stored = ToQString(result->address.value_or(Text()));
   Resolve(*result, [titleText, stored](const std::optional<Text>& resolved) {
-    const QString address = resolved ? ToQString(*resolved) : stored;
-    QGuiApplication::clipboard()->setText(titleText.isEmpty() ? address
-                                                              : titleText + '\n' + address);
+    const QString copied = resolved ? ToQString(*resolved) : stored;
+    QGuiApplication::clipboard()->setText(titleText.isEmpty() ? copied
+                                                              : titleText + '\n' + copied);
   });
 }
 
