@@ -50,8 +50,7 @@ void ResultActions::Copy(bool title, bool address) {
   const QString stored = ToQString(result->address.value_or(Text()));
   Resolve(*result, [titleText, stored](const std::optional<Text>& resolved) {
     const QString copied = resolved ? ToQString(*resolved) : stored;
-    QGuiApplication::clipboard()->setText(titleText.isEmpty() ? copied
-                                                              : titleText + '\n' + copied);
+    QGuiApplication::clipboard()->setText(titleText.isEmpty() ? copied : titleText + '\n' + copied);
   });
 }
 
