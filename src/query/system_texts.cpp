@@ -9,7 +9,6 @@ namespace quenlit {
 
 const SystemTexts& Texts() {
   static const SystemTexts texts{
-      .stateIdle = Utf8ToAnsi("状态："),
       .stateBusy = Utf8ToAnsi("状态：处理中..."),
       .stateDone = Utf8ToAnsi("状态：完成"),
       .stateFailed = Utf8ToAnsi("状态：失败"),
@@ -27,7 +26,6 @@ const SystemTexts& Texts() {
       .elapsedSuffix = Utf8ToAnsi("秒"),
       .resultsCut = Utf8ToAnsi("（结果过多，只列出前" + std::to_string(kMaxResults) + "条）"),
       .noAbstract = Utf8ToAnsi("未能读取此条内容的简介，请点击右下角查看原文..."),
-      .queryCaption = Utf8ToAnsi("查询"),
       .leftQuote = Utf8ToAnsi("“"),
       .rightQuote = Utf8ToAnsi("”"),
       .leftCornerBracket = Utf8ToAnsi("『"),

@@ -7,7 +7,6 @@
 namespace quenlit {
 
 struct SystemTexts {
-  Text stateIdle;       // "状态："
   Text stateBusy;       // "状态：处理中..."
   Text stateDone;       // "状态：完成"
   Text stateFailed;     // "状态：失败"
@@ -25,7 +24,6 @@ struct SystemTexts {
   Text elapsedSuffix;   // "秒"
   Text resultsCut;      // "（结果过多，只列出前1000条）"
   Text noAbstract;      // "未能读取此条内容的简介，请点击右下角查看原文..."
-  Text queryCaption;    // "查询"
   Text leftQuote;       // "“"
   Text rightQuote;      // "”"
   Text leftCornerBracket;   // "『"

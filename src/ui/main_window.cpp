@@ -7,8 +7,6 @@
 #include <QWindow>
 
 #include "platform/qt/cjk_font.h"
-#include "text/encoding.h"
-#include "ui/control_names.h"
 #include "ui/opening_state.h"
 #include "ui/search_tips.h"
 #include "ui/sizing_rule.h"
@@ -46,24 +44,19 @@ MainWindow::MainWindow(SiteHosts hosts, std::optional<SourcesLoad> sources)
   resize(kOpeningWidth, kOpeningHeight);
   restoredSize_ = size();
 
-  controls_ = std::make_unique<QtControls>(*this);
-  query_ = std::make_unique<WindowQuery>(*controls_, *widgets_.resultList, sources_.table);
-  suggestions_ = std::make_unique<SuggestionBox>(*controls_, hosts_);
-  rowActions_ = std::make_unique<ResultActions>(*widgets_.resultList, *query_, *controls_);
+  query_ = std::make_unique<WindowQuery>(widgets_, sources_.table);
+  suggestions_ =
+      std::make_unique<SuggestionBox>(*widgets_.keywordBox, *widgets_.suggestionList, hosts_);
+  rowActions_ =
+      std::make_unique<ResultActions>(*widgets_.resultList, *widgets_.progressPane, *query_);
   closePrompt_ = ConfirmClose;
   OnMainCreated();
 }
 
 void MainWindow::OnMainCreated() {
-  SetOpeningState(*controls_, sources_.table);
-  if (!sources_.problems.empty()) {
-    std::string shown = sources_.problems.front();
-    if (sources_.problems.size() > 1) {
-      shown += "（另有" + std::to_string(sources_.problems.size() - 1) + "个问题）";
-    }
-    controls_->SetPaneText(names::kStatusBar, 1, Utf8ToAnsi(shown));
-  }
-  controls_->SetText(names::kTipsBox, SearchTips());
+  SetOpeningState(widgets_, sources_.table);
+  widgets_.progressPane->setText(QString::fromStdString(SourcesProblemText(sources_.problems)));
+  widgets_.tipsBox->setPlainText(QString::fromStdString(SearchTips()));
   ConnectEvents();
   ConnectKeys();
 }
@@ -86,7 +79,6 @@ void MainWindow::SetClosePrompt(ClosePrompt prompt) {
 
 void MainWindow::ConnectEvents() {
   WindowControls& c = widgets_;
-  connect(c.sourceCombo, &QComboBox::activated, this, [this] { SelectSource(*controls_); });
   connect(c.keywordBox, &QLineEdit::textChanged, this,
           [this] { suggestions_->OnKeywordChanged(); });
   // Enter starts a query as the button does, and like it only while enabled.

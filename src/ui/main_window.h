@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/qt/qt_controls.h"
 #include "query/site_hosts.h"
 #include "query/sources_file.h"
 #include "ui/result_actions.h"
@@ -45,7 +44,6 @@ class MainWindow : public QWidget {
   // their threads, which never wait for the window.
   ~MainWindow() override;
 
-  QtControls& Controls() { return *controls_; }
   WindowQuery& Query() { return *query_; }
   SuggestionBox& Suggestions() { return *suggestions_; }
   ResultActions& RowActions() { return *rowActions_; }
@@ -66,7 +64,8 @@ class MainWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Captions, items, source table, detail panes and tips; then the events.
+  // Captions, items, detail panes, tips and the sources file's problems;
+  // then the events.
   void OnMainCreated();
   void ConnectEvents();
   void ConnectKeys();
@@ -81,7 +80,6 @@ class MainWindow : public QWidget {
   WindowControls widgets_;
   const SiteHosts hosts_;
   const SourcesLoad sources_;
-  std::unique_ptr<QtControls> controls_;
   std::unique_ptr<WindowQuery> query_;
   std::unique_ptr<SuggestionBox> suggestions_;
   std::unique_ptr<ResultActions> rowActions_;

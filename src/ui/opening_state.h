@@ -1,41 +1,30 @@
 #pragma once
-// The state in which the main window shows its controls when it opens, the
-// source table in its hidden controls, and the request a click on "查询"
-// takes from them.
+// The state in which the main window shows its controls when it opens, and
+// the request a click on "查询" takes from them and the source table.
 
 #include <span>
+#include <string>
 
-#include "platform/controls.h"
 #include "query/search_request.h"
 #include "query/source_table.h"
+#include "ui/window_controls.h"
 
 namespace quenlit {
 
-// `table` loaded (combo items, item 0 current, row 0 in the active-source
-// boxes), "单选框2" checked, "按钮1" enabled with caption "查询", "列表框1"
-// hidden and empty, no result rows, panes "状态：" and "", and the detail
-// panes holding "问题：" and "回答：".
-void SetOpeningState(Controls& controls, std::span<const SourceRow> table);
+// The source box lists `table`'s names with item 0 current; "加载双页" checked
+// (captions "加载单页", "加载双页", "加载三页", "加载五页"); the button enabled
+// with caption "查询"; "查看原文"; the suggestion list hidden and empty; no
+// result rows; panes "状态：" and ""; the detail panes holding "问题：" and
+// "回答：".
+void SetOpeningState(const WindowControls& c, std::span<const SourceRow> table);
 
-// Writes the table into the hidden list view "超级列表框2" (six columns per
-// row), the names into "组合框1" with item 0 current, and row 0 into the
-// five active-source boxes. Replaces whatever the controls held.
-void LoadSourceTable(Controls& controls, std::span<const SourceRow> table);
+// The request as the controls show it: the row of `table` (the table the
+// source box lists) picked in the source box, the checked page radio's count
+// (0 when none is checked) and the keyword box's text.
+SearchRequest ShownRequest(const WindowControls& c, std::span<const SourceRow> table);
 
-// The handler of a source picked in "组合框1": copies columns 1..5 of the
-// picked row of "超级列表框2" into the active-source boxes. No current item
-// leaves the boxes as they were.
-void SelectSource(Controls& controls);
-
-// Checks the radio button of `pages` (1, 2, 3 or 5) and clears the other
-// three, as clicking it in the group does. Any other count changes nothing
-// and gives false.
-bool SetPageCount(Controls& controls, int pages);
-
-// The request as the controls show it: the item of "组合框1", the active-source
-// boxes, the checked radio button's page count (0 when none) and "编辑框1";
-// the traits and layout of the picked row of `table`, the table the controls
-// were loaded with.
-SearchRequest ReadSearchRequest(Controls& controls, std::span<const SourceRow> table);
+// Pane 1's text for a sources file's problems (UTF-8): the first, followed by
+// "（另有N个问题）" when there are more; "" for none.
+std::string SourcesProblemText(std::span<const std::string> problems);
 
 }  // namespace quenlit

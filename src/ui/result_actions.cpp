@@ -9,14 +9,12 @@
 #include "platform/qt/qt_text.h"
 #include "query/detail_view.h"
 #include "query/plain_text.h"
-#include "text/encoding.h"
-#include "ui/control_names.h"
 #include "ui/shown_text.h"
 
 namespace quenlit {
 
-ResultActions::ResultActions(QTreeWidget& list, WindowQuery& query, Controls& controls)
-    : list_(list), query_(query), controls_(controls) {
+ResultActions::ResultActions(QTreeWidget& list, QLabel& progressPane, WindowQuery& query)
+    : list_(list), progressPane_(progressPane), query_(query) {
   AddAction(QStringLiteral("复制标题"), [this] { Copy(true, false); });
   AddAction(QStringLiteral("复制地址"), [this] { Copy(false, true); });
   AddAction(QStringLiteral("打开原文"), [this] { Open(); });
@@ -37,8 +35,10 @@ QAction* ResultActions::AddAction(const QString& text, std::function<void()> tri
 }
 
 void ResultActions::Copy(bool title, bool address) {
+  QTreeWidgetItem* current = list_.currentItem();
   const std::optional<Result> result =
-      query_.Engine().ResultAt(controls_.CurrentIndex(names::kResultList));
+      current != nullptr ? query_.Engine().ResultAt(list_.indexOfTopLevelItem(current))
+                         : std::nullopt;
   if (!result) return;
   // The site's title: the list's emphasis brackets are not part of it.
   const QString titleText = title ? ToQString(PlainTexts(*result).title) : QString();
@@ -60,11 +60,10 @@ void ResultActions::Open() {
   const std::optional<Result> result = query_.Engine().ResultAt(static_cast<int>(row - 1));
   if (!result) return;
   const auto open = [this](const std::optional<Text>& address) {
-    static const Text unresolved = Utf8ToAnsi("无法打开原文：未能取得链接指向的地址");
     if (address) {
-      controls_.OpenAddress(*address);
+      browser_.Open(*address);
     } else {
-      controls_.SetPaneText(names::kStatusBar, 1, unresolved);
+      progressPane_.setText(QStringLiteral("无法打开原文：未能取得链接指向的地址"));
     }
   };
   if (query_.ResultTraits().resolvesLinks) {

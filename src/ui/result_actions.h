@@ -9,12 +9,13 @@
 // ignored. User-interface thread only.
 
 #include <QAction>
+#include <QLabel>
 #include <QObject>
 #include <QTreeWidget>
 #include <functional>
 #include <optional>
 
-#include "platform/controls.h"
+#include "platform/qt/browser_opener.h"
 #include "query/result.h"
 #include "ui/background_call.h"
 #include "ui/window_query.h"
@@ -23,8 +24,9 @@ namespace quenlit {
 
 class ResultActions : public QObject {
  public:
-  // `list`, `query` and `controls` must outlive this object.
-  ResultActions(QTreeWidget& list, WindowQuery& query, Controls& controls);
+  // `list` (the result list), `progressPane` (status pane 1) and `query` must
+  // outlive this object.
+  ResultActions(QTreeWidget& list, QLabel& progressPane, WindowQuery& query);
   // Aborts a resolution under way and waits for its thread, which then ends
   // within tens of milliseconds.
   ~ResultActions() override;
@@ -44,6 +46,8 @@ class ResultActions : public QObject {
   // From now on a resolution under way is aborted and its answer dropped:
   // the window has closed.
   void Abandon() { resolve_.Abandon(); }
+  // Replaces the desktop's browser-opening call (tests record the address).
+  void SetAddressOpener(BrowserOpener::Opener opener) { browser_.SetOpener(std::move(opener)); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,8 +59,9 @@ class ResultActions : public QObject {
   void Resolve(Result result, std::function<void(const std::optional<Text>& address)> done);
 
   QTreeWidget& list_;
+  QLabel& progressPane_;
   WindowQuery& query_;
-  Controls& controls_;
+  BrowserOpener browser_;
   QObject receiver_;  // the menu actions' context
   BackgroundCall resolve_;
 };

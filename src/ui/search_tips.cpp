@@ -3,8 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "text/encoding.h"
-
 namespace quenlit {
 
 namespace {
@@ -39,13 +37,13 @@ constexpr std::array<std::string_view, 22> kLines = {
 
 }  // namespace
 
-Text SearchTips() {
+std::string SearchTips() {
   std::string utf8;
   for (std::size_t i = 0; i < kLines.size(); ++i) {
-    if (i > 0) utf8 += "\r\n";
+    if (i > 0) utf8 += '\n';
     utf8 += kLines[i];
   }
-  return Utf8ToAnsi(utf8);
+  return utf8;
 }
 
 }  // namespace quenlit

@@ -1,11 +1,11 @@
 #pragma once
-// The search tips shown in the right-hand panel: 22 lines joined by "\r\n".
+// The search tips shown in the right-hand panel: 22 lines.
 
-#include "text/gbk_text.h"
+#include <string>
 
 namespace quenlit {
 
-// The tips as code page 936 text, ready for the tips box.
-Text SearchTips();
+// The tips as UTF-8, lines joined by "\n", ready for the tips box.
+std::string SearchTips();
 
 }  // namespace quenlit

@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include "ui/control_names.h"
+#include "platform/qt/qt_text.h"
 
 namespace quenlit {
 
@@ -12,8 +12,8 @@ constexpr int kPauseMs = 100;
 
 }  // namespace
 
-SuggestionBox::SuggestionBox(Controls& controls, SiteHosts hosts)
-    : controls_(controls), hosts_(std::move(hosts)) {
+SuggestionBox::SuggestionBox(QLineEdit& keywordBox, QListWidget& list, SiteHosts hosts)
+    : keywordBox_(keywordBox), list_(list), hosts_(std::move(hosts)) {
   pause_.setSingleShot(true);
   pause_.setInterval(kPauseMs);
   QObject::connect(&pause_, &QTimer::timeout, &receiver_, [this] { OnPause(); });
@@ -28,14 +28,12 @@ void SuggestionBox::OnKeywordChanged() {
 }
 
 void SuggestionBox::OnSuggestionPicked() {
-  const int current = controls_.CurrentIndex(names::kSuggestionList);
-  if (current < 0) return;
-  controls_.SetText(names::kKeywordBox, controls_.ItemText(names::kSuggestionList, current));
+  if (const QListWidgetItem* current = list_.currentItem()) keywordBox_.setText(current->text());
 }
 
 void SuggestionBox::Hide() {
-  controls_.ClearItems(names::kSuggestionList);
-  controls_.SetVisible(names::kSuggestionList, false);
+  list_.clear();
+  list_.hide();
 }
 
 void SuggestionBox::Abandon() {
@@ -44,7 +42,7 @@ void SuggestionBox::Abandon() {
 }
 
 void SuggestionBox::OnPause() {
-  const Text keyword = controls_.GetText(names::kKeywordBox);
+  const Text keyword = ToText(keywordBox_.text());
   if (fetch_.Busy()) {
     followUp_ = true;
   } else if (keyword.empty()) {
@@ -64,12 +62,10 @@ void SuggestionBox::Request(const Text& keyword) {
 void SuggestionBox::OnReply(const Text& keyword, const SuggestionReply& reply) {
   // Typing went on during the fetch: the newer keyword's own request owns the
   // list, and an older reply must not replace its suggestions.
-  if (controls_.GetText(names::kKeywordBox) == keyword) {
-    controls_.ClearItems(names::kSuggestionList);
-    for (const Text& item : reply.suggestions.items) {
-      controls_.AddItem(names::kSuggestionList, item);
-    }
-    controls_.SetVisible(names::kSuggestionList, ShowsSuggestions(reply.suggestions.count));
+  if (ToText(keywordBox_.text()) == keyword) {
+    list_.clear();
+    for (const Text& item : reply.suggestions.items) list_.addItem(ToQString(item));
+    list_.setVisible(ShowsSuggestions(reply.suggestions.count));
   }
   if (followUp_) {
     followUp_ = false;

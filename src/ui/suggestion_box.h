@@ -1,16 +1,17 @@
 #pragma once
-// Keyword suggestions in the window. 100 ms after the last change of
-// "编辑框1" one request for its text goes out on a thread of its own; a pause
+// Keyword suggestions in the window. 100 ms after the last change of the
+// keyword box one request for its text goes out on a thread of its own; a pause
 // while a request is under way marks that one stale, and one follow-up
 // request runs once it is answered. A reply for a keyword the box no longer
 // holds changes nothing; otherwise its strings other than the keyword fill
-// "列表框1", shown for more than one quoted string. Nothing here waits for
+// the suggestion list, shown for more than one quoted string. Nothing here waits for
 // the network or runs a nested event loop. User-interface thread only.
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QObject>
 #include <QTimer>
 
-#include "platform/controls.h"
 #include "query/keyword_suggestions.h"
 #include "query/site_hosts.h"
 #include "ui/background_call.h"
@@ -19,19 +20,20 @@ namespace quenlit {
 
 class SuggestionBox {
  public:
-  // `controls` must outlive this object.
-  SuggestionBox(Controls& controls, SiteHosts hosts);
+  // `keywordBox` and `list` must outlive this object.
+  SuggestionBox(QLineEdit& keywordBox, QListWidget& list, SiteHosts hosts);
   // Abandons a request under way and waits for its thread.
   ~SuggestionBox();
   SuggestionBox(const SuggestionBox&) = delete;
   SuggestionBox& operator=(const SuggestionBox&) = delete;
 
-  // The text-changed handler of "编辑框1": (re)starts the pause.
+  // The keyword box's text-changed handler: (re)starts the pause.
   void OnKeywordChanged();
-  // The item-picked handler of "列表框1": the current item's text goes into
-  // "编辑框1" (raising its text-changed event). No current item changes nothing.
+  // The suggestion list's item-picked handler: the current item's text goes
+  // into the keyword box (raising its text-changed event). No current item
+  // changes nothing.
   void OnSuggestionPicked();
-  // Empties and hides "列表框1".
+  // Empties and hides the suggestion list.
   void Hide();
   // Ends the request under way at once (its reply is dropped) and starts no
   // further one: the window is closing.
@@ -45,7 +47,8 @@ class SuggestionBox {
   void Request(const Text& keyword);
   void OnReply(const Text& keyword, const SuggestionReply& reply);
 
-  Controls& controls_;
+  QLineEdit& keywordBox_;
+  QListWidget& list_;
   const SiteHosts hosts_;
   QTimer pause_;
   QObject receiver_;  // the timer's context

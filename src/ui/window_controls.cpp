@@ -4,7 +4,6 @@
 #include <QPalette>
 #include <string_view>
 
-#include "ui/control_names.h"
 #include "ui/eliding_delegate.h"
 
 namespace quenlit {
@@ -48,41 +47,39 @@ QTreeWidget* MakeListView(QWidget* parent, std::string_view name, int left, int 
 WindowControls BuildWindowControls(QWidget& window) {
   WindowControls c{};
 
-  c.topBar = MakeFrame(&window, names::kTopBar, -1, 1, 484, 27);
-  c.sourceCombo = Make<QComboBox>(c.topBar, names::kSourceCombo, 3, 2, 118, 25);
+  c.topBar = MakeFrame(&window, "外形框2", -1, 1, 484, 27);
+  c.sourceCombo = Make<QComboBox>(c.topBar, "组合框1", 3, 2, 118, 25);
   c.sourceCombo->setEditable(false);
-  c.keywordBox = Make<QLineEdit>(c.topBar, names::kKeywordBox, 121, 2, 283, 25);
-  c.queryButton = Make<QPushButton>(c.topBar, names::kQueryButton, 404, 2, 80, 25);
+  c.keywordBox = Make<QLineEdit>(c.topBar, "编辑框1", 121, 2, 283, 25);
+  c.queryButton = Make<QPushButton>(c.topBar, "按钮1", 404, 2, 80, 25);
 
-  c.resultList = MakeListView(&window, names::kResultList, 2, 29, 481, 403, {Q("问题"), Q("回答")});
+  c.resultList = MakeListView(&window, "超级列表框1", 2, 29, 481, 403, {Q("问题"), Q("回答")});
   c.resultList->setColumnWidth(0, 200);
   c.resultList->setColumnWidth(1, 270);
   // The abstracts take what a wider window gives.
   c.resultList->header()->setStretchLastSection(true);
 
-  c.rightPanel = MakeFrame(&window, names::kRightPanel, 486, 0, 267, 434);
-  c.questionPane = Make<QTextEdit>(c.rightPanel, names::kQuestionPane, 1, 3, 264, 44);
-  c.answerPane = Make<QTextEdit>(c.rightPanel, names::kAnswerPane, 1, 51, 264, 168);
+  c.rightPanel = MakeFrame(&window, "外形框1", 486, 0, 267, 434);
+  c.questionPane = Make<QTextEdit>(c.rightPanel, "编辑框2", 1, 3, 264, 44);
+  c.answerPane = Make<QTextEdit>(c.rightPanel, "编辑框3", 1, 51, 264, 168);
   for (QTextEdit* pane : {c.questionPane, c.answerPane}) {
     pane->setReadOnly(true);
     pane->setAcceptRichText(true);
     pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   }
-  c.viewOriginalButton =
-      Make<QPushButton>(c.rightPanel, names::kViewOriginalButton, 184, 194, 80, 24);
+  c.viewOriginalButton = Make<QPushButton>(c.rightPanel, "超级按钮1", 184, 194, 80, 24);
 
-  c.optionsBox = MakeFrame(c.rightPanel, names::kOptionsBox, 1, 222, 264, 210);
-  const std::array<std::string_view, 4> radioNames = {
-      names::kOnePageRadio, names::kTwoPagesRadio, names::kThreePagesRadio, names::kFivePagesRadio};
+  c.optionsBox = MakeFrame(c.rightPanel, "图片框1", 1, 222, 264, 210);
+  const std::array<std::string_view, 4> radioNames = {"单选框1", "单选框2", "单选框3", "单选框4"};
   const std::array<std::array<int, 2>, 4> radioPlaces = {{{14, 2}, {14, 21}, {86, 2}, {86, 21}}};
   for (std::size_t i = 0; i < c.pageRadios.size(); ++i) {
     c.pageRadios[i] = Make<QRadioButton>(c.optionsBox, radioNames[i], radioPlaces[i][0],
                                          radioPlaces[i][1], 74, 24);
   }
-  c.tipsLabel = Make<QLabel>(c.optionsBox, names::kTipsLabel, 12, 47, 216, 22);
+  c.tipsLabel = Make<QLabel>(c.optionsBox, "标签1", 12, 47, 216, 22);
   c.tipsLabel->setTextFormat(Qt::PlainText);
   c.tipsLabel->setText(Q("小提示之高级搜索："));
-  c.tipsBox = Make<QPlainTextEdit>(c.optionsBox, names::kTipsBox, 7, 65, 248, 136);
+  c.tipsBox = Make<QPlainTextEdit>(c.optionsBox, "编辑框4", 7, 65, 248, 136);
   c.tipsBox->setReadOnly(true);
   c.tipsBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Green on the palette's own base: a lighter green where the base is dark.
@@ -92,7 +89,7 @@ WindowControls BuildWindowControls(QWidget& window) {
   c.tipsBox->setPalette(tipsColours);
 
   c.statusBar = new QStatusBar(&window);
-  c.statusBar->setObjectName(Q(names::kStatusBar));
+  c.statusBar->setObjectName(Q("状态条1"));
   const std::array<int, 2> paneWidths = {100, 712};
   for (int pane = 0; pane < 2; ++pane) {
     auto* label = new QLabel(c.statusBar);
@@ -100,25 +97,11 @@ WindowControls BuildWindowControls(QWidget& window) {
     label->setProperty("pane", pane);
     label->setFixedWidth(paneWidths[static_cast<std::size_t>(pane)]);
     c.statusBar->addWidget(label);
-  }
-
-  // The source table and the active source: data the engine reads by name,
-  // kept off the visible area and hidden.
-  c.sourceTable = MakeListView(
-      &window, names::kSourceTable, -528, 136, 480, 120,
-      {Q("搜索类型"), Q("搜索接口"), Q("问题正则"), Q("答案正则"), Q("地址正则"), Q("地址前缀")});
-  c.sourceTable->hide();
-  const std::array<std::string_view, 5> boxNames = {
-      names::kSearchAddressBox, names::kQuestionPatternBox, names::kAnswerPatternBox,
-      names::kAddressPatternBox, names::kAddressPrefixBox};
-  for (std::size_t i = 0; i < boxNames.size(); ++i) {
-    c.activeSourceBoxes[i] =
-        Make<QLineEdit>(&window, boxNames[i], -789, 132 + 24 * static_cast<int>(i), 256, 20);
-    c.activeSourceBoxes[i]->hide();
+    (pane == 0 ? c.statePane : c.progressPane) = label;
   }
 
   // Above the result list, which it overlaps.
-  c.suggestionList = Make<QListWidget>(&window, names::kSuggestionList, 120, 27, 283, 133);
+  c.suggestionList = Make<QListWidget>(&window, "列表框1", 120, 27, 283, 133);
   c.suggestionList->hide();
   c.suggestionList->raise();
   DescribeForAssistiveTools(c);

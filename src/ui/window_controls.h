@@ -1,8 +1,9 @@
 #pragma once
-// The controls of the main window: each widget carries its control name as
-// object name and sits in its parent at its place (logical pixels), with its
-// kind, columns, colours and visibility. Captions, items and contents are the
-// window's opening state, written through the controls once it is created.
+// The controls of the main window, reached by type: each widget sits in its
+// parent at its place (logical pixels), with its kind, columns, colours and
+// visibility, and carries an object name of its own ("编辑框1", "超级列表框1",
+// ...) by which a test or a style finds it as a user would. Captions, items
+// and contents are the window's opening state (opening_state.h).
 
 #include <QComboBox>
 #include <QFrame>
@@ -35,9 +36,12 @@ struct WindowControls {
   QLabel* tipsLabel;
   QPlainTextEdit* tipsBox;
   QStatusBar* statusBar;
-  QTreeWidget* sourceTable;
-  std::array<QLineEdit*, 5> activeSourceBoxes;
+  QLabel* statePane;     // status pane 0: "状态：…"
+  QLabel* progressPane;  // status pane 1: progress and problems
 };
+
+// The result pages each of pageRadios asks for, in order.
+inline constexpr std::array<int, 4> kPageRadioCounts = {1, 2, 3, 5};
 
 // Creates every control as a child (or grandchild) of `window`, which owns them.
 WindowControls BuildWindowControls(QWidget& window);

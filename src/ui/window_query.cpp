@@ -6,8 +6,6 @@
 #include <algorithm>
 
 #include "platform/qt/qt_text.h"
-#include "text/encoding.h"
-#include "ui/control_names.h"
 #include "ui/detail_panes.h"
 #include "ui/opening_state.h"
 #include "ui/shown_text.h"
@@ -16,8 +14,18 @@ namespace quenlit {
 
 namespace {
 
-constexpr int kStatePane = 0;
-constexpr int kProgressPane = 1;
+// The state pane's text, the window's own words for each state.
+QString StatePaneText(QueryState state) {
+  switch (state) {
+    case QueryState::kBusy:
+      return QStringLiteral("状态：处理中...");
+    case QueryState::kFailed:
+      return QStringLiteral("状态：失败");
+    case QueryState::kDone:
+      break;
+  }
+  return QStringLiteral("状态：完成");
+}
 
 RowCells ShownCells(const RowCells& cells) {
   return {ShownText(cells.title), ShownText(cells.abstract)};
@@ -32,9 +40,8 @@ QTreeWidgetItem* NewRow(const RowCells& cells) {
 
 }  // namespace
 
-WindowQuery::WindowQuery(Controls& controls, QTreeWidget& resultList,
-                         std::span<const SourceRow> sources)
-    : controls_(controls), list_(resultList), sources_(sources) {}
+WindowQuery::WindowQuery(const WindowControls& controls, std::span<const SourceRow> sources)
+    : c_(controls), list_(*controls.resultList), sources_(sources) {}
 
 WindowQuery::~WindowQuery() {
   Cancel();
@@ -53,23 +60,32 @@ void WindowQuery::Post(Apply apply) {
 }
 
 void WindowQuery::OnQueryClicked() {
-  controls_.ShowBusyCursor();
-  SearchRequest request = ReadSearchRequest(controls_, sources_);
+  busyCursor_.Show();
+  SearchRequest request = ShownRequest(c_, sources_);
   if (request.keyword.empty() || engine_.Running()) return;
   resultTraits_ = request.row.traits;
   ++generation_;
   selectedRow_ = 0;
   running_ = true;
   engine_.Start(std::move(request));
-  controls_.ClearItems(names::kSuggestionList);
-  controls_.SetVisible(names::kSuggestionList, false);
+  c_.suggestionList->clear();
+  c_.suggestionList->hide();
 }
 
 void WindowQuery::OnResultDoubleClicked() {
-  const int row = controls_.CurrentIndex(names::kResultList);
+  const int row = CurrentRow();
   const std::optional<Result> result = engine_.ResultAt(row);
-  ShowResult(result ? &*result : nullptr, controls_);
+  ShowInPanes(result ? &*result : nullptr);
   selectedRow_ = row + 1;
+}
+
+int WindowQuery::CurrentRow() const {
+  QTreeWidgetItem* current = list_.currentItem();
+  return current != nullptr ? list_.indexOfTopLevelItem(current) : -1;
+}
+
+void WindowQuery::ShowInPanes(const Result* result) {
+  ShowResult(result, *c_.questionPane, *c_.answerPane);
 }
 
 void WindowQuery::Cancel() {
@@ -81,11 +97,9 @@ void WindowQuery::Cancel() {
 bool WindowQuery::Stop() {
   if (!running_) return false;
   Cancel();
-  static const Text cancelled = Utf8ToAnsi("状态：已取消");
-  static const Text stopped = Utf8ToAnsi("查询已停止");
-  controls_.SetPaneText(names::kStatusBar, kStatePane, cancelled);
-  controls_.SetPaneText(names::kStatusBar, kProgressPane, stopped);
-  controls_.SetEnabled(names::kQueryButton, true);
+  c_.statePane->setText(QStringLiteral("状态：已取消"));
+  c_.progressPane->setText(QStringLiteral("查询已停止"));
+  c_.queryButton->setEnabled(true);
   ShowKeptRows();
   return true;
 }
@@ -95,11 +109,11 @@ bool WindowQuery::Stop() {
 // that every row shown is one the panes, "查看原文" and the copies serve.
 void WindowQuery::ShowKeptRows() {
   const std::vector<Result> kept = engine_.Results();
-  const int current = std::max(controls_.CurrentIndex(names::kResultList), 0);
+  const int current = std::max(CurrentRow(), 0);
   selectedRow_ = 0;
   list_.clear();
   if (kept.empty()) {
-    ClearDetailPanes(controls_);
+    ClearDetailPanes(*c_.questionPane, *c_.answerPane);
     return;
   }
   QList<QTreeWidgetItem*> items;
@@ -108,15 +122,13 @@ void WindowQuery::ShowKeptRows() {
     items.append(NewRow(ShownCells({result.title, result.abstract})));
   list_.addTopLevelItems(items);
   const int row = current < static_cast<int>(kept.size()) ? current : 0;
-  controls_.SetCurrentIndex(names::kResultList, row);
-  ShowResult(&kept[static_cast<std::size_t>(row)], controls_);
+  list_.setCurrentItem(list_.topLevelItem(row));
+  ShowInPanes(&kept[static_cast<std::size_t>(row)]);
   selectedRow_ = row + 1;
 }
 
 void WindowQuery::Progress(const Text& text) {
-  Post([this, text = ShownText(text)] {
-    controls_.SetPaneText(names::kStatusBar, kProgressPane, text);
-  });
+  Post([this, text = ToQString(ShownText(text))] { c_.progressPane->setText(text); });
 }
 
 void WindowQuery::State(QueryState state) {
@@ -125,9 +137,9 @@ void WindowQuery::State(QueryState state) {
 
 void WindowQuery::ApplyState(QueryState state) {
   // The button is off while busy; a failed stage gives it back at once.
-  if (state == QueryState::kBusy) controls_.SetEnabled(names::kQueryButton, false);
-  controls_.SetPaneText(names::kStatusBar, kStatePane, StateText(state));
-  if (state != QueryState::kBusy) controls_.SetEnabled(names::kQueryButton, true);
+  if (state == QueryState::kBusy) c_.queryButton->setEnabled(false);
+  c_.statePane->setText(StatePaneText(state));
+  if (state != QueryState::kBusy) c_.queryButton->setEnabled(true);
 }
 
 void WindowQuery::RowsCleared() {
@@ -168,14 +180,14 @@ void WindowQuery::ApplyEnd(const QueryEnd& end) {
   if (!end.completed) {
     // Nothing of an earlier query stays.
     if (engine_.Results().empty()) list_.clear();
-    ClearDetailPanes(controls_);
+    ClearDetailPanes(*c_.questionPane, *c_.answerPane);
     selectedRow_ = 0;
     return;
   }
   // Row 0 current and shown, as a double-click on it shows it.
-  controls_.SetCurrentIndex(names::kResultList, 0);
+  list_.setCurrentItem(list_.topLevelItem(0));
   if (end.first) {
-    ShowResult(&*end.first, controls_);
+    ShowInPanes(&*end.first);
     selectedRow_ = 1;
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The window's side of a query: the request taken from the controls at the
-// click, the engine's events applied to the widgets on the user-interface
+// The window's side of a query: the request taken from the controls and the
+// source table at the click, the engine's events applied to the widgets on the user-interface
 // thread (posted from the query's thread, never waited for), and the
 // double-click served from the engine's results. Its handlers
 // run on the user-interface thread.
@@ -10,26 +10,27 @@
 #include <atomic>
 #include <span>
 
-#include "platform/controls.h"
+#include "platform/qt/busy_cursor.h"
 #include "platform/qt/ui_thread_queue.h"
 #include "query/query_engine.h"
 #include "query/query_events.h"
+#include "ui/window_controls.h"
 
 namespace quenlit {
 
 class WindowQuery final : public QueryEvents {
  public:
-  // `controls`, `resultList` (the list "超级列表框1" among them) and `sources`
-  // (the table the controls were loaded with) must outlive this object.
-  WindowQuery(Controls& controls, QTreeWidget& resultList, std::span<const SourceRow> sources);
+  // The widgets of `controls` and `sources` (the table the source box lists)
+  // must outlive this object.
+  WindowQuery(const WindowControls& controls, std::span<const SourceRow> sources);
   // Cancels a running query and waits for the engine's threads, which never
   // wait for this thread.
   ~WindowQuery() override;
 
   // The click on "查询": busy cursor; with a keyword and no query running,
-  // starts the query the controls show.
+  // starts the query the controls show (ShownRequest).
   void OnQueryClicked();
-  // Shows the current row of "超级列表框1" in the detail panes and remembers it.
+  // Shows the result list's current row in the detail panes and remembers it.
   void OnResultDoubleClicked();
   // Returns at once; the running query shows nothing further.
   void Cancel();
@@ -63,13 +64,17 @@ class WindowQuery final : public QueryEvents {
   void ApplyState(QueryState state);
   void ApplyEnd(const QueryEnd& end);
   void ShowKeptRows();
+  // The result list's current row; -1 when none.
+  int CurrentRow() const;
+  void ShowInPanes(const Result* result);
 
-  Controls& controls_;
+  const WindowControls& c_;
   QTreeWidget& list_;
   const std::span<const SourceRow> sources_;
   SourceTraits resultTraits_;  // of the query whose results the engine holds
-  QObject receiver_;           // marks the interface thread
-  UiThreadQueue posted_;       // queued calls die with it
+  BusyCursor busyCursor_;
+  QObject receiver_;      // marks the interface thread
+  UiThreadQueue posted_;  // queued calls die with it
   std::atomic<unsigned> generation_{0};
   bool running_ = false;
   long selectedRow_ = 0;

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "query/sources_file.h"
 #include "text/encoding.h"
-#include "ui/control_names.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define QUENLIT_SANITIZED 1
@@ -53,8 +53,12 @@ WindowSession::WindowSession() {
   OpenWindow();
 }
 
-void WindowSession::OpenWindow() {
-  window_ = std::make_unique<MainWindow>(sites_.hosts());
+void WindowSession::OpenWindow(const std::optional<SourceRow>& added) {
+  const auto builtIn = SourceTable(sites_.hosts());
+  SourcesLoad sources{{builtIn.begin(), builtIn.end()}, {}};
+  if (added) sources.table.push_back(*added);
+  window_.reset();  // one window at a time, as the program has
+  window_ = std::make_unique<MainWindow>(sites_.hosts(), std::move(sources));
   window_->SetClosePrompt([](QWidget&) { return true; });
   window_->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -64,10 +68,15 @@ WindowSession::~WindowSession() = default;
 
 void WindowSession::StartQuery(int source, int pages, const std::string& keyword,
                                const std::optional<std::string>& searchAddress) {
+  if (searchAddress) {
+    SourceRow elsewhere = SourceTable(sites_.hosts())[static_cast<std::size_t>(source)];
+    elsewhere.searchAddress = *searchAddress;
+    OpenWindow(elsewhere);
+    source = kSourceCount;
+  }
   const WindowControls& c = window_->Widgets();
   c.sourceCombo->setCurrentIndex(source);
   emit c.sourceCombo->activated(source);  // as a pick by the user
-  if (searchAddress) window_->Controls().SetText(names::kSearchAddressBox, *searchAddress);
   const int radio = pages == 1 ? 0 : pages == 2 ? 1 : pages == 3 ? 2 : 3;
   c.pageRadios[radio]->click();
   c.keywordBox->setText(QString::fromStdString(keyword));
@@ -96,7 +105,8 @@ void WindowSession::RunQuery(int source, int pages, const std::string& keyword,
 }
 
 std::string WindowSession::Pane(int pane) {
-  return AnsiToUtf8(window_->Controls().PaneText(names::kStatusBar, pane));
+  const WindowControls& c = window_->Widgets();
+  return (pane == 0 ? c.statePane : c.progressPane)->text().toStdString();
 }
 
 std::string WindowSession::Cell(int row, int column) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "query/source_table.h"
 #include "robustness/hostile_sites.h"
 #include "ui/main_window.h"
 
@@ -37,12 +38,12 @@ class WindowSession : public ::testing::Test {
   ~WindowSession() override;
 
   // A new window in place of the present one, shown, every source pointed at
-  // the hostile sites.
-  void OpenWindow();
+  // the hostile sites; `added`, when given, listed after the built-in sources.
+  void OpenWindow(const std::optional<SourceRow>& added = std::nullopt);
 
-  // Picks `source` (which copies its row into the active-source boxes), then,
-  // when given, puts `searchAddress` into "搜索接口" instead; checks the radio
-  // button of `pages`, types `keyword` and clicks "查询".
+  // Picks `source`, or, when `searchAddress` is given, a copy of it that
+  // searches there instead, added to the table of a new window; checks the
+  // radio button of `pages`, types `keyword` and clicks "查询".
   void StartQuery(int source, int pages, const std::string& keyword = "keyword",
                   const std::optional<std::string>& searchAddress = std::nullopt);
   // Handles events until the query has ended; false when it is still running

@@ -15,10 +15,8 @@
 
 #include "platform/qt/chinese_translations.h"
 #include "platform/qt/qt_text.h"
-#include "query/rich_text.h"
 #include "query/source_table.h"
 #include "text/encoding.h"
-#include "ui/control_names.h"
 #include "ui/detail_panes.h"
 #include "ui/opening_state.h"
 #include "ui/sizing_rule.h"
@@ -61,29 +59,23 @@ TEST_F(MainWindowTest, ControlsSitWhereTheTableAndTheLayoutPutThem) {
     std::string_view parent;  // "" for the window
     QRect place;
   } table[] = {
-      {names::kTopBar, "QFrame", "", {topBarLeft, 1, 484, 27}},
-      {names::kSourceCombo, "QComboBox", names::kTopBar, {3, 2, 118, 25}},
-      {names::kKeywordBox, "QLineEdit", names::kTopBar, {121, 2, 283, 25}},
-      {names::kQueryButton, "QPushButton", names::kTopBar, {404, 2, 80, 25}},
-      {names::kSuggestionList, "QListWidget", "", {topBarLeft + 121, 27, 283, 133}},
-      {names::kResultList, "QTreeWidget", "", {2, 29, listWidth, h - 55}},
-      {names::kRightPanel, "QFrame", "", {w - 267 - 2, 0, 267, h - 25}},
-      {names::kQuestionPane, "QTextEdit", names::kRightPanel, {1, 3, 264, 44}},
-      {names::kAnswerPane, "QTextEdit", names::kRightPanel, {1, 51, 264, 168}},
-      {names::kViewOriginalButton, "QPushButton", names::kRightPanel, {184, 194, 80, 24}},
-      {names::kOptionsBox, "QFrame", names::kRightPanel, {1, 222, 264, h - 222 - 26}},
-      {names::kOnePageRadio, "QRadioButton", names::kOptionsBox, {14, 2, 74, 24}},
-      {names::kTwoPagesRadio, "QRadioButton", names::kOptionsBox, {14, 21, 74, 24}},
-      {names::kThreePagesRadio, "QRadioButton", names::kOptionsBox, {86, 2, 74, 24}},
-      {names::kFivePagesRadio, "QRadioButton", names::kOptionsBox, {86, 21, 74, 24}},
-      {names::kTipsLabel, "QLabel", names::kOptionsBox, {12, 47, 216, 22}},
-      {names::kTipsBox, "QPlainTextEdit", names::kOptionsBox, {7, 65, 248, h - 222 - 65 - 33}},
-      {names::kSourceTable, "QTreeWidget", "", {-528, 136, 480, 120}},
-      {names::kSearchAddressBox, "QLineEdit", "", {-789, 132, 256, 20}},
-      {names::kQuestionPatternBox, "QLineEdit", "", {-789, 156, 256, 20}},
-      {names::kAnswerPatternBox, "QLineEdit", "", {-789, 180, 256, 20}},
-      {names::kAddressPatternBox, "QLineEdit", "", {-789, 204, 256, 20}},
-      {names::kAddressPrefixBox, "QLineEdit", "", {-789, 228, 256, 20}},
+      {"外形框2", "QFrame", "", {topBarLeft, 1, 484, 27}},
+      {"组合框1", "QComboBox", "外形框2", {3, 2, 118, 25}},
+      {"编辑框1", "QLineEdit", "外形框2", {121, 2, 283, 25}},
+      {"按钮1", "QPushButton", "外形框2", {404, 2, 80, 25}},
+      {"列表框1", "QListWidget", "", {topBarLeft + 121, 27, 283, 133}},
+      {"超级列表框1", "QTreeWidget", "", {2, 29, listWidth, h - 55}},
+      {"外形框1", "QFrame", "", {w - 267 - 2, 0, 267, h - 25}},
+      {"编辑框2", "QTextEdit", "外形框1", {1, 3, 264, 44}},
+      {"编辑框3", "QTextEdit", "外形框1", {1, 51, 264, 168}},
+      {"超级按钮1", "QPushButton", "外形框1", {184, 194, 80, 24}},
+      {"图片框1", "QFrame", "外形框1", {1, 222, 264, h - 222 - 26}},
+      {"单选框1", "QRadioButton", "图片框1", {14, 2, 74, 24}},
+      {"单选框2", "QRadioButton", "图片框1", {14, 21, 74, 24}},
+      {"单选框3", "QRadioButton", "图片框1", {86, 2, 74, 24}},
+      {"单选框4", "QRadioButton", "图片框1", {86, 21, 74, 24}},
+      {"标签1", "QLabel", "图片框1", {12, 47, 216, 22}},
+      {"编辑框4", "QPlainTextEdit", "图片框1", {7, 65, 248, h - 222 - 65 - 33}},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(std::string(row.name));
@@ -93,7 +85,7 @@ TEST_F(MainWindowTest, ControlsSitWhereTheTableAndTheLayoutPutThem) {
     EXPECT_EQ(control->parentWidget(), row.parent.empty() ? &window : Control(row.parent));
     EXPECT_EQ(control->geometry(), row.place);
   }
-  QWidget* statusBar = Control(names::kStatusBar);
+  QWidget* statusBar = Control("状态条1");
   ASSERT_NE(statusBar, nullptr);
   EXPECT_STREQ(statusBar->metaObject()->className(), "QStatusBar");
   EXPECT_EQ(statusBar->geometry().bottom(), h - 1);
@@ -148,67 +140,70 @@ TEST_F(MainWindowTest, OpensInItsOpeningState) {
   EXPECT_EQ(c.tipsBox->palette().color(QPalette::Text), QColor(0, 128, 0));
   EXPECT_EQ(c.tipsBox->palette().color(QPalette::Base), QColor(Qt::white));
 
-  EXPECT_EQ(window.Controls().PaneText(names::kStatusBar, 0), Utf8ToAnsi("状态："));
-  EXPECT_EQ(window.Controls().PaneText(names::kStatusBar, 1), "");
   const QList<QLabel*> panes = c.statusBar->findChildren<QLabel*>();
   ASSERT_EQ(panes.size(), 2);
+  EXPECT_EQ(panes[0], c.statePane);
+  EXPECT_EQ(panes[1], c.progressPane);
+  EXPECT_EQ(c.statePane->text(), Q("状态："));
+  EXPECT_EQ(c.progressPane->text(), "");
   EXPECT_EQ(panes[0]->width(), 100);
   EXPECT_EQ(panes[1]->width(), 712);
-
-  EXPECT_TRUE(c.sourceTable->isHidden());
-  EXPECT_EQ(c.sourceTable->topLevelItemCount(), 5);
-  const SourceRow first = SourceTable()[0];
-  const Text* values[] = {&first.searchAddress, &first.questionPattern, &first.answerPattern,
-                          &first.addressPattern, &first.addressPrefix};
-  for (std::size_t i = 0; i < 5; ++i) {
-    EXPECT_TRUE(c.activeSourceBoxes[i]->isHidden());
-    EXPECT_EQ(c.activeSourceBoxes[i]->text(), ToQString(*values[i]));
-  }
   EXPECT_EQ(window.font().families().value(0), Q("宋体"));
 }
 
-// A pick copies the source's row into the active-source boxes; the click's
-// request is what the controls show then.
-TEST_F(MainWindowTest, PickingASourceFillsTheBoxesTheRequestIsReadFrom) {
+// The click's request is the row picked in the source box, the checked page
+// count and the keyword, as the controls show them then.
+TEST_F(MainWindowTest, TheRequestIsThePickedRowThePagesAndTheKeyword) {
   const WindowControls& c = window.Widgets();
   const auto table = SourceTable();
+  c.keywordBox->setText(Q("手机"));
   for (int pick : {2, 0, 4, 4, 1}) {
     c.sourceCombo->setCurrentIndex(pick);
     emit c.sourceCombo->activated(pick);
-    const SearchRequest request = ReadSearchRequest(window.Controls(), window.Sources());
+    const SearchRequest request = ShownRequest(c, window.Sources());
     EXPECT_EQ(request.source, pick);
-    EXPECT_EQ(request.row.traits, table[pick].traits) << pick;
-    EXPECT_EQ(request.row.searchAddress, table[pick].searchAddress) << pick;
-    EXPECT_EQ(request.row.questionPattern, table[pick].questionPattern) << pick;
-    EXPECT_EQ(request.row.answerPattern, table[pick].answerPattern) << pick;
-    EXPECT_EQ(request.row.addressPattern, table[pick].addressPattern) << pick;
-    EXPECT_EQ(request.row.addressPrefix, table[pick].addressPrefix) << pick;
-    EXPECT_EQ(c.activeSourceBoxes[0]->text(), ToQString(table[pick].searchAddress));
+    EXPECT_EQ(request.row, table[pick]) << pick;
+    EXPECT_EQ(request.keyword, Utf8ToAnsi("手机"));
+    EXPECT_EQ(request.pages, 2);
   }
-  // A box changed by hand goes into the next request only.
-  c.activeSourceBoxes[4]->setText(QStringLiteral("P:"));
-  c.keywordBox->setText(Q("手机"));
-  const SearchRequest request = ReadSearchRequest(window.Controls(), window.Sources());
-  EXPECT_EQ(request.row.addressPrefix, "P:");
-  EXPECT_EQ(request.keyword, Utf8ToAnsi("手机"));
-  EXPECT_EQ(request.pages, 2);
-
-  const struct {
-    int pages;
-    bool known;
-    int checked;
-  } counts[] = {{5, true, 5}, {4, false, 5}, {1, true, 1}, {0, false, 1}, {3, true, 3}};
-  for (const auto& count : counts) {
-    EXPECT_EQ(SetPageCount(window.Controls(), count.pages), count.known) << count.pages;
-    EXPECT_EQ(ReadSearchRequest(window.Controls(), window.Sources()).pages, count.checked)
-        << count.pages;
+  for (std::size_t i : {3u, 0u, 2u, 1u}) {
+    c.pageRadios[i]->click();
+    EXPECT_EQ(ShownRequest(c, window.Sources()).pages, kPageRadioCounts[i]) << i;
   }
+  c.keywordBox->clear();
+  EXPECT_EQ(ShownRequest(c, window.Sources()).keyword, "");
 }
 
-TEST_F(MainWindowTest, ShowRichTextReplacesThePaneDocument) {
-  ShowRichText("#6hot", window.Controls(), names::kQuestionPane);
-  EXPECT_EQ(window.Controls().RichText(names::kQuestionPane), Text(kRtfHeader) + R"(\cf6 hot})");
-  EXPECT_EQ(window.Widgets().questionPane->toPlainText(), QStringLiteral("hot"));
+TEST(SourcesProblemText, TheFirstProblemAndHowManyMore) {
+  const struct {
+    std::vector<std::string> problems;
+    std::string shown;
+  } cases[] = {
+      {{}, ""},
+      {{"甲"}, "甲"},
+      {{"甲", "乙"}, "甲（另有1个问题）"},
+      {{"甲", "乙", "丙"}, "甲（另有2个问题）"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SourcesProblemText(c.problems), c.shown);
+}
+
+TEST_F(MainWindowTest, AResultFillsBothPanesWithItsEmphasisInRed) {
+  Result result;
+  result.question = "#0a #6hot#0 b";
+  ShowResult(&result, *window.Widgets().questionPane, *window.Widgets().answerPane);
+  EXPECT_EQ(window.Widgets().questionPane->toPlainText(), QStringLiteral("a hot b"));
+  EXPECT_EQ(window.Widgets().answerPane->toPlainText(), "");
+  const QTextBlock block = window.Widgets().questionPane->document()->begin();
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QColor colour = it.fragment().charFormat().foreground().color();
+    if (it.fragment().text() == QStringLiteral("hot")) {
+      EXPECT_GT(colour.red(), colour.green() + 60);
+    } else {
+      EXPECT_EQ(colour.red(), colour.green()) << it.fragment().text().toStdString();
+    }
+  }
+  ShowResult(nullptr, *window.Widgets().questionPane, *window.Widgets().answerPane);
+  EXPECT_EQ(window.Widgets().questionPane->toPlainText(), "");
 }
 
 TEST_F(MainWindowTest, WideningBy100MovesThePanelAndTheTopBarAndWidensTheList) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "text/encoding.h"
-#include "ui/control_names.h"
 #include "ui/window_fixture.h"
 
 namespace quenlit {
@@ -51,7 +50,7 @@ class WindowOpenTest : public test::WindowFixture {
       res.set_content("window.baidu.sug({q:\"q\",p:false,s:[]});", "text/javascript");
     });
     OpenWindow();
-    window_->Controls().SetAddressOpener([this](const QUrl& url) { opened_.push_back(url); });
+    window_->RowActions().SetAddressOpener([this](const QUrl& url) { opened_.push_back(url); });
     C().sourceCombo->setFocus();
     for (int i = 0; i < kWebSearchItem; ++i) QTest::keyClick(C().sourceCombo, Qt::Key_Down);
     ASSERT_EQ(C().sourceCombo->currentIndex(), kWebSearchItem);
@@ -59,8 +58,7 @@ class WindowOpenTest : public test::WindowFixture {
     C().keywordBox->setText("q");
     QTest::keyClick(C().keywordBox, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
-    ASSERT_EQ(C().resultList->topLevelItemCount(), 2)
-        << window_->Controls().PaneText(names::kStatusBar, 1);
+    ASSERT_EQ(C().resultList->topLevelItemCount(), 2) << C().progressPane->text().toStdString();
     ASSERT_EQ(window_->Query().SelectedRow(), 1);
   }
 
@@ -142,8 +140,7 @@ TEST_F(WindowOpenTest, AnUnresolvedLinkOpensNothingAndSaysSo) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->RowActions().Resolving(); }, 5000));
   QTest::qWait(50);
   EXPECT_TRUE(opened_.empty());
-  EXPECT_EQ(AnsiToUtf8(window_->Controls().PaneText(names::kStatusBar, 1)),
-            "无法打开原文：未能取得链接指向的地址");
+  EXPECT_EQ(C().progressPane->text().toStdString(), "无法打开原文：未能取得链接指向的地址");
 }
 
 // Closing the window during the wait neither waits for the site nor opens

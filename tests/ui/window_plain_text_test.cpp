@@ -19,7 +19,6 @@
 #include <thread>
 
 #include "text/encoding.h"
-#include "ui/control_names.h"
 #include "ui/window_fixture.h"
 
 namespace quenlit {

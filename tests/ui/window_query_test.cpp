@@ -14,9 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/qt/qt_text.h"
 #include "support/decimal_comma_locale.h"
 #include "text/encoding.h"
-#include "ui/control_names.h"
+#include "ui/opening_state.h"
 #include "ui/window_fixture.h"
 
 namespace quenlit {
@@ -117,10 +118,10 @@ class WindowQueryTest : public test::WindowFixture {
       res.set_content("[]", "text/javascript");
     });
     OpenWindow();
-    window_->Controls().SetAddressOpener([this](const QUrl& url) { opened_.push_back(url); });
+    window_->RowActions().SetAddressOpener([this](const QUrl& url) { opened_.push_back(url); });
   }
 
-  Text Pane(int pane) { return window_->Controls().PaneText(names::kStatusBar, pane); }
+  Text Pane(int pane) { return ToText((pane == 0 ? C().statePane : C().progressPane)->text()); }
 
   bool StallArrives() {
     return QTest::qWaitFor(
@@ -144,7 +145,7 @@ class WindowQueryTest : public test::WindowFixture {
 
 TEST_F(WindowQueryTest, AQueryFillsTheListAndThePanesAndADoubleClickShowsAnotherRow) {
   PickAnswersSource();
-  EXPECT_EQ(C().activeSourceBoxes[0]->text().toStdString(),
+  EXPECT_EQ(ShownRequest(C(), window_->Sources()).row.searchAddress,
             "https://" + host_ + "/search?ct=17&pn=0&tn=ikaslist&rn=10&fr=wwwt&word=");
   TypeChinese(C().keywordBox, "手机");
   QTest::mouseClick(C().queryButton, Qt::LeftButton);

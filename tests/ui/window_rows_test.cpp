@@ -36,7 +36,7 @@ class WindowRowsTest : public test::WindowFixture {
       res.set_content("[]", "text/javascript");
     });
     OpenWindow();
-    window_->Controls().SetAddressOpener([this](const QUrl& url) { opened_.push_back(url); });
+    window_->RowActions().SetAddressOpener([this](const QUrl& url) { opened_.push_back(url); });
     QueryAnswersSource("q");
     ASSERT_EQ(C().resultList->topLevelItemCount(), 2);
     ASSERT_EQ(C().resultList->topLevelItem(1)->text(0),

@@ -10,7 +10,6 @@
 #include "platform/qt/qt_text.h"
 #include "query/sources_file.h"
 #include "text/encoding.h"
-#include "ui/control_names.h"
 #include "ui/main_window.h"
 #include "ui/opening_state.h"
 
@@ -47,13 +46,14 @@ TEST_F(WindowSourcesTest, AddedSourceIsListedPickedAndQueried) {
   ASSERT_EQ(C().sourceCombo->count(), 6);
   EXPECT_EQ(C().sourceCombo->itemText(1), Q("百度知道"));
   EXPECT_EQ(C().sourceCombo->itemText(5), Q("知道编号"));
-  EXPECT_EQ(C().sourceTable->topLevelItemCount(), 6);
-  EXPECT_EQ(window_->Controls().PaneText(names::kStatusBar, 1), "");
+  EXPECT_EQ(window_->Sources().size(), 6u);
+  EXPECT_EQ(C().progressPane->text(), "");
 
   C().sourceCombo->setCurrentIndex(5);
   emit C().sourceCombo->activated(5);
-  EXPECT_EQ(C().activeSourceBoxes[1]->text(), Q("question/(\\d+)\\.html"));
-  EXPECT_EQ(ReadSearchRequest(window_->Controls(), window_->Sources()).row.traits.pageStep, 20);
+  const SearchRequest request = ShownRequest(C(), window_->Sources());
+  EXPECT_EQ(request.row.questionPattern, "question/(\\d+)\\.html");
+  EXPECT_EQ(request.row.traits.pageStep, 20);
 
   C().keywordBox->setText(Q("手机"));
   QTest::mouseClick(C().queryButton, Qt::LeftButton);
@@ -71,9 +71,9 @@ TEST_F(WindowSourcesTest, ProblemShowsOnceWithTheBuiltInTable) {
   Open("[[source]]\nname = '百度经验'\nenabled = false\ncolour = 1\n");
   ASSERT_EQ(C().sourceCombo->count(), 5);
   EXPECT_EQ(C().sourceCombo->itemText(0), Q("百度经验"));
-  EXPECT_EQ(AnsiToUtf8(window_->Controls().PaneText(names::kStatusBar, 1)),
+  EXPECT_EQ(C().progressPane->text().toStdString(),
             "sources.toml 第4行第1列：来源“百度经验”：未知的键“colour”");
-  EXPECT_EQ(AnsiToUtf8(window_->Controls().PaneText(names::kStatusBar, 0)), "状态：");
+  EXPECT_EQ(C().statePane->text().toStdString(), "状态：");
 }
 
 }  // namespace
