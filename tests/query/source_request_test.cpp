@@ -12,9 +12,7 @@ namespace {
 using testing::G;
 
 TEST(SourceRequest, TakesThePickedRowWhole) {
-  SiteHosts hosts;
-  hosts.WebSearchHost = "127.0.0.1:8443";
-  const auto table = SourceTable(hosts);
+  const auto table = SourceTable();
   for (int pick : {0, 1, 2, 3, 4}) {
     const SearchRequest request = SourceRequest(table, pick, 3, G("手机"));
     EXPECT_EQ(request.source, pick);

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "platform/qt/chinese_translations.h"
-#include "platform/qt/qt_text.h"
 #include "query/source_table.h"
 #include "text/encoding.h"
 #include "ui/detail_panes.h"
