@@ -35,10 +35,7 @@ QAction* ResultActions::AddAction(const QString& text, std::function<void()> tri
 }
 
 void ResultActions::Copy(bool title, bool address) {
-  QTreeWidgetItem* current = list_.currentItem();
-  const std::optional<Result> result =
-      current != nullptr ? query_.Engine().ResultAt(list_.indexOfTopLevelItem(current))
-                         : std::nullopt;
+  const std::optional<Result> result = query_.Engine().ResultAt(query_.CurrentRow());
   if (!result) return;
   // The site's title: the list's emphasis brackets are not part of it.
   const QString titleText = title ? ToQString(PlainTexts(*result).title) : QString();

@@ -1,8 +1,8 @@
 #pragma once
 // The window's side of a query: the request taken from the controls and the
-// source table at the click, the engine's events applied to the widgets on the user-interface
-// thread (posted from the query's thread, never waited for), and the
-// double-click served from the engine's results. Its handlers
+// source table at the click, the engine's events applied to the widgets on
+// the user-interface thread (posted from the query's thread, never waited
+// for), and the double-click served from the engine's results. Its handlers
 // run on the user-interface thread.
 
 #include <QObject>
@@ -43,6 +43,8 @@ class WindowQuery final : public QueryEvents {
   // From the click until the window has shown the query's end (or it was
   // cancelled).
   bool Running() const { return running_; }
+  // The result list's current row (0-based; -1: none).
+  int CurrentRow() const;
   // The row shown in the panes, the one "查看原文" opens (1-based; 0: none).
   long SelectedRow() const { return selectedRow_; }
   const QueryEngine& Engine() const { return engine_; }
@@ -64,8 +66,6 @@ class WindowQuery final : public QueryEvents {
   void ApplyState(QueryState state);
   void ApplyEnd(const QueryEnd& end);
   void ShowKeptRows();
-  // The result list's current row; -1 when none.
-  int CurrentRow() const;
   void ShowInPanes(const Result* result);
 
   const WindowControls& c_;
