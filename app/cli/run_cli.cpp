@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "cli/cli_options.h"
+#include "cli/query_options.h"
 #include "cli/search_command.h"
 #include "cli/sources_command.h"
 #include "cli/suggest_command.h"
@@ -119,7 +120,7 @@ class ProxyChoice {
 }  // namespace
 
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-           const TerminalInfo& terminal, const SiteHosts& hosts) {
+           const TerminalInfo& terminal, const SiteHosts& hosts, std::istream& in) {
   std::variant<CliOptions, UsageError> parsed = ParseCliArgs(args);
   if (const auto* error = std::get_if<UsageError>(&parsed)) return Usage(*error, err);
   CliOptions& options = std::get<CliOptions>(parsed);
@@ -144,9 +145,9 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
   const auto table = CliSources(options.sourcesFile, builtIn, err);
   if (!table) return kSourcesFileStatus;
   if (const auto error = PickSource(options, *table)) return Usage(*error, err);
-  return CheckedStatus(RunSearch(options, (*table)[static_cast<std::size_t>(options.source)], out,
-                                 err, terminal, hosts),
-                       out, err);
+  const std::vector<SourceRow> sources = QueriedSources(options, *table);
+  if (const auto error = CheckTimeRange(options, sources)) return Usage(*error, err);
+  return CheckedStatus(RunSearch(options, sources, out, err, terminal, hosts, in), out, err);
 }
 
 }  // namespace quenlit

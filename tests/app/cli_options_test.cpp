@@ -168,6 +168,41 @@ TEST(ParseCliArgs, UsageErrors) {
   }
 }
 
+TEST(ParseCliArgs, QueryOptions) {
+  const CliOptions o = Parsed({"--start-page", "3", "--time=week", "--csv", "--open", "2", "x"});
+  EXPECT_EQ(o.startPage, 3);
+  EXPECT_EQ(o.time, TimeSpan::kWeek);
+  EXPECT_TRUE(o.csv);
+  EXPECT_EQ(o.open, 2);
+  EXPECT_FALSE(o.interactive || o.allSources);
+  EXPECT_TRUE(Parsed({"-i", "x"}).interactive);
+  EXPECT_TRUE(Parsed({"--interactive", "x"}).interactive);
+  EXPECT_TRUE(Parsed({"--source", "all", "x"}).allSources);
+  EXPECT_EQ(Parsed({"x"}).startPage, 1);
+  EXPECT_EQ(Parsed({"--start-page=1000", "x"}).startPage, 1000);
+
+  const std::vector<std::pair<std::vector<std::string>, std::string>> errors = {
+      {{"--start-page", "0", "x"}, "--start-page须为1到1000的页码，而不是\"0\""},
+      {{"--start-page", "1001", "x"}, "--start-page须为1到1000"},
+      {{"--start-page", "+2", "x"}, "--start-page须为1到1000"},
+      {{"--start-page", "2x", "x"}, "--start-page须为1到1000"},
+      {{"--time", "hour", "x"}, "--time只能是day、week、month或year，而不是\"hour\""},
+      {{"--time", "", "x"}, "--time只能是"},
+      {{"--open", "0", "x"}, "--open须为从1开始的结果序号"},
+      {{"--open", "-1", "x"}, "--open须为从1开始的结果序号"},
+      {{"--json", "--csv", "x"}, "--json与--csv不能同时使用"},
+      {{"-i", "--csv", "x"}, "-i（--interactive）只用于表格"},
+      {{"-i", "--interactive", "x"}, "--interactive重复给出"},
+      {{"--suggest", "--csv", "x"}, "--suggest只接受关键词"},
+  };
+  for (const auto& [args, message] : errors) {
+    const auto parsed = Parse(args);
+    const auto* error = std::get_if<UsageError>(&parsed);
+    ASSERT_NE(error, nullptr) << message;
+    EXPECT_NE(error->message.find(message), std::string::npos) << error->message;
+  }
+}
+
 TEST(ParseCliArgs, EchoedInputStaysOnOneLine) {
   const auto parsed = ParseCliArgs(std::vector<std::string>{"--pages", "2\n\x1b[31m", "x"});
   const auto& error = std::get<UsageError>(parsed);
