@@ -134,6 +134,15 @@ TEST_F(FixtureSitesTest, CsvRecordsForEveryRow) {
   EXPECT_EQ(Lines(run.err).back(), "共列出3条结果");
 }
 
+TEST_F(FixtureSitesTest, StartPageContinuesTheSourcesPageStep) {
+  const CliRun run = Cli({"--source", "1", "--start-page", "3", "--json", "手机"});
+  EXPECT_EQ(run.status, 1) << run.err;  // the fixture site has nothing past page 1
+  const std::vector<std::string> targets = sites_.SearchTargets();
+  ASSERT_EQ(targets.size(), 2u);
+  EXPECT_EQ(targets[0].substr(targets[0].size() - 6), "&pn=20");
+  EXPECT_EQ(targets[1].substr(targets[1].size() - 6), "&pn=30");
+}
+
 TEST_F(FixtureSitesTest, ResolveOpensTheAddressItself) {
   const CliRun run = Cli({"--source=百度知道", "--json", "--resolve", "手机"});
   EXPECT_EQ(run.status, 0) << run.err;
