@@ -13,6 +13,7 @@
 #include "cli/run_cli.h"
 #include "fixture_sites.h"
 #include "query/site_hosts.h"
+#include "query/time_range.h"
 #include "support/config_home.h"
 #include "support/forward_proxy.h"
 #include "support/loopback_server.h"
@@ -141,6 +142,33 @@ TEST_F(FixtureSitesTest, StartPageContinuesTheSourcesPageStep) {
   ASSERT_EQ(targets.size(), 2u);
   EXPECT_EQ(targets[0].substr(targets[0].size() - 6), "&pn=20");
   EXPECT_EQ(targets[1].substr(targets[1].size() - 6), "&pn=30");
+}
+
+// The web search's row says how to limit the time; the others have no way.
+TEST_F(FixtureSitesTest, TimeRangeGoesIntoTheAddress) {
+  const std::int64_t before = UnixNow();
+  const CliRun run = Cli({"--source", "4", "--pages", "2", "--time", "week", "--json", "Hello"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> targets = sites_.SearchTargets();
+  ASSERT_EQ(targets.size(), 2u);
+  const std::regex form("/www/s\\?wd=Hello(&pn=10)?&gpc=stf%3D([0-9]+)%2C([0-9]+)%7Cstftype%3D1");
+  for (const std::string& target : targets) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(target, match, form)) << target;
+    const std::int64_t start = std::stoll(match[2]), end = std::stoll(match[3]);
+    EXPECT_EQ(end - start, 7 * 24 * 60 * 60);
+    EXPECT_GE(end, before);
+    EXPECT_LE(end, UnixNow());
+  }
+  EXPECT_EQ(targets[1].find("&pn=10&gpc="), targets[1].find("&pn="));
+
+  const CliRun refused = Cli({"--source", "百度知道", "--time", "day", "手机"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "quenlit-cli：来源“百度知道”不支持按时间筛选（--time）：来源文件中它没有time_range键"
+            "（参见quenlit-cli --help）\n");
+  EXPECT_EQ(sites_.SearchTargets().size(), 2u) << "a refused option asks nothing";
 }
 
 TEST_F(FixtureSitesTest, ResolveOpensTheAddressItself) {
