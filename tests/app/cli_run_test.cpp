@@ -171,6 +171,57 @@ TEST_F(FixtureSitesTest, TimeRangeGoesIntoTheAddress) {
   EXPECT_EQ(sites_.SearchTargets().size(), 2u) << "a refused option asks nothing";
 }
 
+// Every source at once: the blocked one is named, the others' rows stay,
+// merged in source order.
+TEST_F(FixtureSitesTest, AllSourcesWithOneBlocked) {
+  sites_.AnswerPage(
+      1, 1, [](const httplib::Request&, httplib::Response& response) { response.status = 403; });
+  const CliRun run = Cli({"--source", "all", "--pages", "1", "--json", "手机"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> sources;
+  const std::regex field(R"re(^\{"row": ([0-9]+), "source": "([^"]+)", "title": )re");
+  const std::vector<std::string> lines = Lines(run.out);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(lines[i], match, field)) << lines[i];
+    EXPECT_EQ(match[1], std::to_string(i));
+    if (sources.empty() || sources.back() != match[2]) sources.push_back(match[2]);
+  }
+  EXPECT_EQ(sources, (std::vector<std::string>{"百度经验", "百度百科", "百度文库", "百度一下"}));
+  // Each source asked once, for its own page.
+  EXPECT_EQ(sites_.SearchTargets().size(), 5u);
+
+  const std::vector<std::string> err = Lines(run.err);
+  ASSERT_FALSE(err.empty());
+  EXPECT_EQ(err.front(), "状态：完成");
+  EXPECT_EQ(err.back(), "共列出" + std::to_string(lines.size()) + "条结果");
+  const std::string text = run.err;
+  EXPECT_NE(text.find("百度知道：没有列出结果\n百度知道：站点 127.0.0.1"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("百度经验：列出"), std::string::npos) << text;
+
+  // The table tags each row with its source.
+  const CliRun table = Cli({"--source", "all", "--pages", "1", "手机"});
+  EXPECT_EQ(table.status, 0) << table.err;
+  const std::vector<std::string> rows = Lines(table.out);
+  ASSERT_EQ(rows.size(), lines.size());
+  EXPECT_EQ(rows.front().rfind("1  百度经验  ", 0), 0u) << rows.front();
+  EXPECT_NE(rows.back().find("  百度一下  "), std::string::npos) << rows.back();
+
+  // None listed: the mildest failure's status.
+  for (int source = 0; source < 5; ++source) {
+    if (source != 1) {
+      sites_.AnswerPage(source, 1, [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<p>none</p>", "text/html");
+      });
+    }
+  }
+  const CliRun none = Cli({"--source", "all", "--pages", "1", "手机"});
+  EXPECT_EQ(none.status, 1) << none.err;
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(Lines(none.err).front(), "状态：失败");
+}
+
 TEST_F(FixtureSitesTest, ResolveOpensTheAddressItself) {
   const CliRun run = Cli({"--source=百度知道", "--json", "--resolve", "手机"});
   EXPECT_EQ(run.status, 0) << run.err;
