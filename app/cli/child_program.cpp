@@ -45,6 +45,18 @@ class SpawnActions {
   posix_spawn_file_actions_t actions_;
 };
 
+class SpawnAttributes {
+ public:
+  SpawnAttributes() { posix_spawnattr_init(&attributes_); }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  posix_spawnattr_t* get() { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
 std::vector<char*> ArgumentVector(const std::vector<std::string>& argv) {
   std::vector<char*> pointers;
   for (const std::string& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
@@ -80,17 +92,30 @@ std::optional<std::string> FindProgram(const std::string& name) {
   }
 }
 
-std::optional<std::string> StartProgram(const std::vector<std::string>& argv) {
+std::optional<std::string> StartProgram(const std::vector<std::string>& argv, ChildWait wait) {
   ReapEnded();
   std::vector<char*> args = ArgumentVector(argv);
   pid_t pid = 0;
-  // The child must not read the prompt's input: it gets /dev/null instead.
   SpawnActions actions;
-  posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  const int error = posix_spawnp(&pid, args[0], actions.get(), nullptr, args.data(), environ);
+  SpawnAttributes attributes;
+  if (wait == ChildWait::kDetached) {
+    // It must not read the prompt's input.
+    posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(attributes.get(), 0);
+  }
+  const int error =
+      posix_spawnp(&pid, args[0], actions.get(), attributes.get(), args.data(), environ);
   if (error != 0) return std::strerror(error);
-  Started().push_back(pid);
-  return std::nullopt;
+  if (wait == ChildWait::kDetached) {
+    Started().push_back(pid);
+    return std::nullopt;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
+  return WIFEXITED(status) ? "退出状态" + std::to_string(WEXITSTATUS(status)) : "被信号终止";
 }
 
 bool RunProgramWithInput(const std::vector<std::string>& argv, const std::string& input) {

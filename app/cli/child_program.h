@@ -13,11 +13,18 @@ namespace quenlit {
 // a "/" and is executable); nothing when there is none.
 std::optional<std::string> FindProgram(const std::string& name);
 
-// Starts `argv` (argv[0] looked up in $PATH) and does not wait for it: a
-// browser may run for as long as the user keeps it. Children that have
-// ended are reaped at the next call. Nothing on success, else the reason
-// (UTF-8, from strerror).
-std::optional<std::string> StartProgram(const std::vector<std::string>& argv);
+enum class ChildWait {
+  // Waits for it to end: a browser in the terminal gets the terminal while it runs.
+  kUntilEnd,
+  // Leaves it running in a process group of its own, so that Ctrl+C at the
+  // prompt does not end it; ended ones are reaped at the next call.
+  kDetached,
+};
+
+// Runs `argv` (argv[0] looked up in $PATH), its stdin the program's own for
+// kUntilEnd, /dev/null for kDetached. Nothing when it started (and, for
+// kUntilEnd, exited with status 0); else the reason (UTF-8).
+std::optional<std::string> StartProgram(const std::vector<std::string>& argv, ChildWait wait);
 
 // Runs `argv` with `input` on its stdin and waits for it to end; its
 // stdout goes nowhere. True when it exited with status 0.

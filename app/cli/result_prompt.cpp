@@ -59,7 +59,7 @@ void RunPrompt(const ResultListing& listing, const std::function<void()>& more, 
         more();
         break;
       case PromptCommand::kOpen:
-        OpenRow(listing, command.row, err);
+        OpenRow(listing, command.row, ChildWait::kDetached, err);
         break;
       case PromptCommand::kCopy:
         CopyRow(listing, command.row, out, err);

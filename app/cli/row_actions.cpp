@@ -52,13 +52,13 @@ std::vector<std::string> ClipboardProgram() {
 
 }  // namespace
 
-bool OpenRow(const ResultListing& listing, std::size_t number, std::ostream& err) {
+bool OpenRow(const ResultListing& listing, std::size_t number, ChildWait wait, std::ostream& err) {
   const std::optional<std::string> address = RowAddress(listing, number, err);
   if (!address) return false;
   const std::string browser = Browser();
   const std::string shown = "“" + PrintableText(browser) + "”";
-  if (const std::optional<std::string> failure = StartProgram({browser, *address})) {
-    err << "quenlit-cli：无法启动" << shown << "：" << *failure << '\n' << std::flush;
+  if (const std::optional<std::string> failure = StartProgram({browser, *address}, wait)) {
+    err << "quenlit-cli：未能用" << shown << "打开：" << *failure << '\n' << std::flush;
     return false;
   }
   err << "已用" << shown << "打开：" << PrintableText(*address) << '\n' << std::flush;

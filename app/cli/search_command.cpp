@@ -137,7 +137,8 @@ int RunSearch(const CliOptions& options, std::span<const SourceRow> sources, std
 
   queries.Start(Requests(options, sources, hosts));
   int status = listGroup();
-  if (options.open && !OpenRow(listing, static_cast<std::size_t>(*options.open), err) &&
+  if (options.open &&
+      !OpenRow(listing, static_cast<std::size_t>(*options.open), ChildWait::kUntilEnd, err) &&
       status == kExitDone) {
     status = kExitNothingFound;
   }

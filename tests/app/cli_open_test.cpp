@@ -145,8 +145,14 @@ TEST_F(CliOpenTest, BrowserThatCannotStartIsNamed) {
   const ScopedVariable missing("BROWSER", "/nonexistent/browser");
   const CliRun run = Cli({"--source", "1", "--pages", "1", "--open", "1", "手机"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("quenlit-cli：无法启动“/nonexistent/browser”："), std::string::npos)
+  EXPECT_NE(run.err.find("quenlit-cli：未能用“/nonexistent/browser”打开："), std::string::npos)
       << run.err;
+  // One that fails is no browser that opened the page.
+  const ScopedVariable failing("BROWSER", "false");
+  const CliRun failed = Cli({"--source", "1", "--pages", "1", "--open", "1", "手机"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find("quenlit-cli：未能用“false”打开：退出状态1"), std::string::npos)
+      << failed.err;
 }
 
 TEST(PromptCommand, ReadsEachForm) {

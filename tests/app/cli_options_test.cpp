@@ -158,6 +158,18 @@ TEST(ParseCliArgs, UsageErrors) {
       {{"a\tb"}, "关键词含有控制字符"},
       {{"a\x1b[2J"}, "关键词含有控制字符"},
       {{"\xF0\x9F\x98\x80"}, "代码页936（GBK）中没有的字符"},
+      {{"--start-page", "0", "x"}, "--start-page须为1到1000的页码，而不是\"0\""},
+      {{"--start-page", "1001", "x"}, "--start-page须为1到1000"},
+      {{"--start-page", "+2", "x"}, "--start-page须为1到1000"},
+      {{"--start-page", "2x", "x"}, "--start-page须为1到1000"},
+      {{"--time", "hour", "x"}, "--time只能是day、week、month或year，而不是\"hour\""},
+      {{"--time", "", "x"}, "--time只能是"},
+      {{"--open", "0", "x"}, "--open须为从1开始的结果序号"},
+      {{"--open", "-1", "x"}, "--open须为从1开始的结果序号"},
+      {{"--json", "--csv", "x"}, "--json与--csv不能同时使用"},
+      {{"-i", "--csv", "x"}, "-i（--interactive）只用于表格"},
+      {{"-i", "--interactive", "x"}, "--interactive重复给出"},
+      {{"--suggest", "--csv", "x"}, "--suggest只接受关键词"},
   };
   for (const Case& c : cases) {
     const auto parsed = Parse(c.args);
@@ -180,27 +192,6 @@ TEST(ParseCliArgs, QueryOptions) {
   EXPECT_TRUE(Parsed({"--source", "all", "x"}).allSources);
   EXPECT_EQ(Parsed({"x"}).startPage, 1);
   EXPECT_EQ(Parsed({"--start-page=1000", "x"}).startPage, 1000);
-
-  const std::vector<std::pair<std::vector<std::string>, std::string>> errors = {
-      {{"--start-page", "0", "x"}, "--start-page须为1到1000的页码，而不是\"0\""},
-      {{"--start-page", "1001", "x"}, "--start-page须为1到1000"},
-      {{"--start-page", "+2", "x"}, "--start-page须为1到1000"},
-      {{"--start-page", "2x", "x"}, "--start-page须为1到1000"},
-      {{"--time", "hour", "x"}, "--time只能是day、week、month或year，而不是\"hour\""},
-      {{"--time", "", "x"}, "--time只能是"},
-      {{"--open", "0", "x"}, "--open须为从1开始的结果序号"},
-      {{"--open", "-1", "x"}, "--open须为从1开始的结果序号"},
-      {{"--json", "--csv", "x"}, "--json与--csv不能同时使用"},
-      {{"-i", "--csv", "x"}, "-i（--interactive）只用于表格"},
-      {{"-i", "--interactive", "x"}, "--interactive重复给出"},
-      {{"--suggest", "--csv", "x"}, "--suggest只接受关键词"},
-  };
-  for (const auto& [args, message] : errors) {
-    const auto parsed = Parse(args);
-    const auto* error = std::get_if<UsageError>(&parsed);
-    ASSERT_NE(error, nullptr) << message;
-    EXPECT_NE(error->message.find(message), std::string::npos) << error->message;
-  }
 }
 
 TEST(ParseCliArgs, EchoedInputStaysOnOneLine) {
