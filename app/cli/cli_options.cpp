@@ -177,7 +177,7 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
       options.pages = *pages;
     } else if (const std::optional<UsageError> error =
                    ReadQueryOption(option->name, value, options)) {
-      return *error;
+      return *error;  // a bad value of a query option; other names fall through
     } else if (option->name == "--json") {
       options.json = true;
     } else if (option->name == "--resolve") {

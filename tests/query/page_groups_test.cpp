@@ -84,5 +84,20 @@ TEST_F(PageGroupsTest, MissingPagesAreNamedByTheirOwnNumbers) {
   EXPECT_EQ(notes[0].rfind(G("第4页未取到："), 0), 0u) << AnsiToUtf8(notes[0]);
 }
 
+// The row's time-range text follows each page's address, its placeholders
+// replaced; a further group keeps the range.
+TEST_F(PageGroupsTest, TimeRangeOnEveryPageSent) {
+  SearchRequest request = Request(4, 2, "Hello");
+  request.timeRange = TimeRange{1'700'000'000, 1'700'086'400};
+  Query(request);
+  ASSERT_TRUE(engine_.StartMore());
+  engine_.Wait();
+  const std::string range = "&gpc=stf%3D1700000000%2C1700086400%7Cstftype%3D1";
+  EXPECT_EQ(
+      sites_.SearchTargets(),
+      (std::vector<std::string>{"/www/s?wd=Hello" + range, "/www/s?wd=Hello&pn=10" + range,
+                                "/www/s?wd=Hello&pn=20" + range, "/www/s?wd=Hello&pn=30" + range}));
+}
+
 }  // namespace
 }  // namespace quenlit
