@@ -18,14 +18,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/cli_at_fixture_sites.h"
 #include "cli/result_prompt.h"
-#include "cli/run_cli.h"
-#include "fixture_sites.h"
 #include "support/config_home.h"
 #include "web/base64.h"
 
 namespace quenlit {
 namespace {
+
+using testing::CliRun;
 
 const test::ConfigHome kConfigHome;
 
@@ -82,29 +83,8 @@ class FakeBrowser {
   std::string path_;
 };
 
-struct CliRun {
-  int status = -1;
-  std::string out, err;
-};
-
-class CliOpenTest : public ::testing::Test {
+class CliOpenTest : public testing::CliAtFixtureSites {
  protected:
-  CliRun Cli(std::vector<std::string> args, const std::string& input = "", bool terminal = false) {
-    std::ostringstream out, err;
-    std::istringstream in(input);
-    TerminalInfo info;
-    info.stdinIsTerminal = info.stdoutIsTerminal = terminal;
-    CliRun run;
-    run.status = RunCli(args, out, err, info, sites_.hosts(), in);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-  }
-  std::string Address(int source, const std::string& path) const {
-    return "https://" + sites_.Host(source) + path;
-  }
-
-  test::FixtureSites sites_;
   FakeBrowser browser_;
   ScopedVariable browserVariable_{"BROWSER", browser_.path()};
   ScopedVariable display_{"DISPLAY", std::nullopt};
