@@ -163,11 +163,12 @@ TEST_F(FixtureSitesTest, PlainTableWhenNoTerminal) {
       "  未能读取此条内容的简介，请点击右下角查看原文...  " + Address(1, "/question/1203.html") +
       "\n";
   EXPECT_EQ(run.out, expected);
-  // No progress on a stderr that is no terminal: just the final panes.
+  // No progress on a stderr that is no terminal: just the final panes and the count.
   const std::vector<std::string> err = Lines(run.err);
-  ASSERT_EQ(err.size(), 2u);
+  ASSERT_EQ(err.size(), 3u);
   EXPECT_EQ(err[0], "状态：完成");
   EXPECT_TRUE(std::regex_match(err[1], std::regex("处理耗时：[0-9.]+秒"))) << err[1];
+  EXPECT_EQ(err[2], "共列出3条结果");
 }
 
 // Full width a row takes: 1 + 17 + 47 + 42 columns and three separators.
@@ -242,11 +243,12 @@ TEST_F(FixtureSitesTest, VerboseProgressOneLineEach) {
       "匹配问答2成功",
       "匹配问答3成功",
   };
-  ASSERT_EQ(err.size(), expected.size() + 3) << run.err;
+  ASSERT_EQ(err.size(), expected.size() + 4) << run.err;
   EXPECT_EQ(std::vector<std::string>(err.begin(), err.begin() + expected.size()), expected);
   EXPECT_EQ(err[expected.size() + 1], "状态：完成");
-  // The elapsed time, as it came and at the end.
+  // The elapsed time, as it came and at the end, then the count.
   EXPECT_EQ(err[expected.size()], err[expected.size() + 2]);
+  EXPECT_EQ(err[expected.size() + 3], "共列出3条结果");
 }
 
 TEST_F(FixtureSitesTest, LiveProgressOverwritesOneLine) {
@@ -285,7 +287,7 @@ TEST_F(FixtureSitesTest, ExitCodeAndLastLineSayWhyAQueryFailed) {
     std::string lastLine;  // a prefix of it
   };
   const std::vector<Case> cases = {
-      {"rows found", {}, 0, "处理耗时：", "处理耗时："},
+      {"rows found", {}, 0, "处理耗时：", "共列出3条结果"},
       {"page 2 missing",
        {{2, answer(503, "")}},
        0,
