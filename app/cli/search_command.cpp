@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/exit_status.h"
+#include "cli/outcome_notes.h"
 #include "cli/progress_report.h"
 #include "cli/result_json.h"
 #include "cli/styled_text.h"
@@ -103,11 +105,11 @@ int RunSearch(const CliOptions& options, const SourceRow& row, std::ostream& out
   err << PrintableText(AnsiToUtf8(status.StateText())) << '\n'
       << PrintableText(AnsiToUtf8(status.ProgressText())) << '\n';
   // Missing pages, then the reason a failed query gives, last.
-  for (const Text& note : status.Outcome().notes) err << PrintableText(AnsiToUtf8(note)) << '\n';
+  for (const Text& note : OutcomeNotes(status.Outcome())) {
+    err << PrintableText(AnsiToUtf8(note)) << '\n';
+  }
   err << std::flush;
-  if (status.Done()) return kExitDone;
-  const int code = status.Outcome().exitCode;
-  return code == kExitDone ? kExitNothingFound : code;
+  return status.Done() ? kExitDone : FailedQueryStatus(status.Outcome().kind);
 }
 
 }  // namespace quenlit

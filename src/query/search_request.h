@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "query/page_verdict.h"
+#include "query/site_hosts.h"
 #include "query/source_table.h"
 #include "text/gbk_text.h"
 
@@ -20,8 +20,9 @@ struct SearchRequest {
   SourceRow row;   // its search address, patterns, address prefix and traits
   int pages = 2;   // 1, 2, 3 or 5; any other fetches nothing
   Text keyword;    // as typed, code page 936; empty starts no query
-  // Hosts ("host" or "host:port") whose pages are verification pages.
-  std::vector<std::string> verificationHosts{kVerificationHosts.begin(), kVerificationHosts.end()};
+  // Hosts ("host" or "host:port") whose pages are verification pages: the
+  // caller's SiteHosts::VerificationHosts.
+  std::vector<std::string> verificationHosts = SiteHosts().VerificationHosts;
   // The most one page may take, all its redirect hops together, and the most
   // all pages of the query may take.
   std::chrono::milliseconds pageDeadline = kPageDeadline;

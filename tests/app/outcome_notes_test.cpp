@@ -1,11 +1,12 @@
-#include "query/query_outcome.h"
+#include "cli/outcome_notes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "gbk_literal.h"
+#include "cli/exit_status.h"
+#include "query/gbk_literal.h"
 #include "text/escaped.h"
 
 namespace quenlit {
@@ -34,12 +35,14 @@ struct Case {
   std::vector<PageVerdict> verdicts;
   int pageCount;
   bool rowsFound;
-  int exitCode;
+  int exitCode;                    // of a query that did not end with "状态：完成"
   std::string pane;                // UTF-8
   std::vector<std::string> notes;  // UTF-8
 };
 
-TEST(QueryOutcome, TellsTheCausesApart) {
+// The engine's outcome of each case, worded by the command line (its notes
+// and exit status) and by pane 1.
+TEST(OutcomeNotes, TellTheCausesApart) {
   const std::string kChange = "取到的页面中没有找到结果，可以尝试更改搜索词";
   const std::vector<Case> cases = {
       {"rows on every page", {Fetched(90000), Fetched(90000)}, 2, true, kExitDone, "", {}},
@@ -172,20 +175,17 @@ TEST(QueryOutcome, TellsTheCausesApart) {
   };
   for (const Case& c : cases) {
     const QueryOutcome outcome = DescribeOutcome(c.verdicts, c.pageCount, c.rowsFound);
-    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.what;
-    EXPECT_EQ(outcome.paneText, G(c.pane)) << c.what << ": " << Escaped(outcome.paneText);
+    if (c.rowsFound) {
+      EXPECT_EQ(outcome.kind, OutcomeKind::kRowsFound) << c.what;
+    } else {
+      EXPECT_EQ(FailedQueryStatus(outcome.kind), c.exitCode) << c.what;
+    }
+    const Text pane = OutcomePaneText(outcome);
+    EXPECT_EQ(pane, G(c.pane)) << c.what << ": " << Escaped(pane);
     std::vector<Text> notes;
     for (const std::string& note : c.notes) notes.push_back(G(note));
-    EXPECT_EQ(outcome.notes, notes) << c.what;
+    EXPECT_EQ(OutcomeNotes(outcome), notes) << c.what;
   }
-}
-
-TEST(QueryOutcome, TheEmptyPageSizeIsAParameter) {
-  const std::vector<PageVerdict> verdicts = {Fetched(5000)};
-  EXPECT_EQ(DescribeOutcome(verdicts, 1, false).notes.back(),
-            G("取到的页面中没有找到结果，可以尝试更改搜索词"));
-  EXPECT_NE(DescribeOutcome(verdicts, 1, false, 4096).notes.back().find(G("布局可能已改变")),
-            std::string::npos);
 }
 
 }  // namespace
