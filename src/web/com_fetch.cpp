@@ -36,8 +36,7 @@ void SetHeaderLines(HttpRequest& request, const Text& block) {
 FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
   FetchResult out;
   const int method = MethodIndex(options.method);
-  std::optional<HttpRequest> ownRequest;
-  HttpRequest& request = options.requestObject ? *options.requestObject : ownRequest.emplace();
+  HttpRequest request;
   if (!request.valid()) {
     out.failure = FetchFailure::kOther;
     out.reason = FailureReason(out.failure);
@@ -52,7 +51,7 @@ FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
   request.SetDeadline(options.deadline);
   if (!options.proxy.empty()) request.SetProxy(HttpRequest::kProxySettingProxy, options.proxy);
   request.Open(Text(HttpMethodName(method)), address, false);
-  if (!options.proxy.empty() && !options.proxyUser.empty() && options.proxyAuthMode == 1) {
+  if (!options.proxy.empty() && !options.proxyUser.empty()) {
     request.SetRequestHeader(
         "Proxy-Authorization",
         "Basic " + Base64Encode(options.proxyUser + ":" + options.proxyPassword));
@@ -73,13 +72,7 @@ FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
   }
   request.SetBodySink(nullptr);
   request.ReportFailure(out);
-  // A caller's object keeps its body; our own gives it up without a copy (a
-  // conditional expression would copy either: its type is the const one).
-  if (ownRequest) {
-    out.body = ownRequest->TakeResponseBody();
-  } else {
-    out.body = request.ResponseBody();
-  }
+  out.body = request.TakeResponseBody();
   out.headers = NormalizeSetCookie(request.GetAllResponseHeaders());
   out.cookies = CollectSetCookies(out.headers);
   if (options.mergeCookies && options.cookies) {

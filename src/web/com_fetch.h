@@ -12,8 +12,6 @@
 
 namespace quenlit {
 
-class HttpRequest;
-
 struct ComFetchOptions {
   int method = 0;   // HTTP method index (see HttpMethodName); out of range: GET
   Text sendText{};  // body (as text) when sendBytes is empty, for every method
@@ -27,10 +25,9 @@ struct ComFetchOptions {
   // Seconds for each phase (resolve, connect, send, receive): 1 or more as
   // given, 0 or below 15, -1 leaves the request object's defaults.
   int timeoutSeconds = 0;
+  // Basic "Proxy-Authorization" credentials, sent when a proxy and the user are set.
   Text proxyUser{};
   Text proxyPassword{};
-  int proxyAuthMode = 1;  // 1: Basic "Proxy-Authorization" with the proxy credentials
-  HttpRequest* requestObject = nullptr;  // used instead of a new one; stays the caller's
   bool mergeCookies = true;
   std::chrono::milliseconds deadline{60000};  // the whole transfer
   // When set, the body is appended here instead of to the result's (not

@@ -167,10 +167,14 @@ TEST_F(ComFetchTest, RedirectsAndTheCallersRequestObject) {
   EXPECT_EQ(reply.status, 302);
   EXPECT_NE(Find(reply.headers, "Location: /home\r\n"), -1) << reply.headers;
 
-  // A caller's object keeps its cookies across calls.
+  // One request object keeps its cookies across requests.
   HttpRequest shared;
-  ComFetch(server.url("/login"), {.forbidRedirect = true, .requestObject = &shared});
-  EXPECT_EQ(ComFetch(server.url("/home"), {.requestObject = &shared}).body, "cookie session=42");
+  ASSERT_TRUE(shared.Open("GET", server.url("/login"), false));
+  shared.SetOption(HttpRequest::kOptionEnableRedirects, 0);
+  shared.Send("");
+  ASSERT_TRUE(shared.Open("GET", server.url("/home"), false));
+  shared.Send("");
+  EXPECT_EQ(shared.ResponseBody(), "cookie session=42");
 }
 
 TEST_F(ComFetchTest, TimeOutOnAStalledServer) {
@@ -237,12 +241,7 @@ TEST_F(ComFetchTest, ProxyCredentials) {
   EXPECT_EQ(seen[1].header("Proxy-Authorization"), credentials);
 
   ForwardProxy open;
-  EXPECT_EQ(ComFetch(plain.url("/p"), {.proxy = open.address(),
-                                       .proxyUser = "user",
-                                       .proxyPassword = "pass",
-                                       .proxyAuthMode = 2})
-                .body,
-            "plain");
+  EXPECT_EQ(ComFetch(plain.url("/p"), {.proxy = open.address()}).body, "plain");
   RawServer direct(RawServer::Replying(RawServer::Response("200 OK", "", "direct")));
   EXPECT_EQ(ComFetch(direct.url("/"), {.proxyUser = "user", .proxyPassword = "pass"}).body,
             "direct");
