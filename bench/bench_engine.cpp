@@ -60,7 +60,6 @@ void BM_Engine(benchmark::State& state) {
   std::string joined;
   for (const std::string& page : Pages(source)) joined += BytesToText(page);
   const SourceRow row = SourceTable()[static_cast<std::size_t>(source)];
-  const bool webSearch = row.traits.questionYieldsAll;
   long results = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -70,12 +69,12 @@ void BM_Engine(benchmark::State& state) {
     const RegexSubject page = row.traits.pageEncoding == CharsetFamily::kUtf8
                                   ? RegexSubject::FromUtf8(std::move(fetched))
                                   : RegexSubject(fetched);
-    const QuestionStage questions = ExtractQuestions(page, row.questionPattern, webSearch);
+    const QuestionStage questions = ExtractQuestions(page, row.questionPattern, row.traits);
     const int rows = static_cast<int>(questions.results.size());
     if (rows > 0) {
-      benchmark::DoNotOptimize(ExtractAnswers(page, row.answerPattern, webSearch, rows));
+      benchmark::DoNotOptimize(ExtractAnswers(page, row.answerPattern, row.traits, rows));
       benchmark::DoNotOptimize(
-          MatchAddresses(page, row.addressPattern, row.addressPrefix, webSearch));
+          MatchAddresses(page, row.addressPattern, row.addressPrefix, row.traits));
     }
     results = rows;
   }

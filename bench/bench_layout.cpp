@@ -62,7 +62,7 @@ void BM_Layout(benchmark::State& state) {
   const RegexSubject subject = RegexSubject::FromUtf8(TodaysPage());
   std::size_t rows = 0;
   for (auto _ : state) {
-    const QuestionStage stage = ExtractByLayout(subject, row.layout, row.addressPrefix);
+    const QuestionStage stage = ExtractByLayout(subject, row.layout, row.addressPrefix, row.traits);
     rows = stage.results.size();
     benchmark::DoNotOptimize(stage);
   }
@@ -74,9 +74,10 @@ void BM_PatternScans(benchmark::State& state) {
   const SourceRow row = SourceTable()[kWebSearch];
   const RegexSubject subject = RegexSubject::FromUtf8(TodaysPage());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ExtractQuestions(subject, row.questionPattern, true));
-    benchmark::DoNotOptimize(ExtractAnswers(subject, row.answerPattern, true, kMaxResults));
-    benchmark::DoNotOptimize(MatchAddresses(subject, row.addressPattern, row.addressPrefix, true));
+    benchmark::DoNotOptimize(ExtractQuestions(subject, row.questionPattern, row.traits));
+    benchmark::DoNotOptimize(ExtractAnswers(subject, row.answerPattern, row.traits, kMaxResults));
+    benchmark::DoNotOptimize(
+        MatchAddresses(subject, row.addressPattern, row.addressPrefix, row.traits));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(TodaysPage().size()));
 }

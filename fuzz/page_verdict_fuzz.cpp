@@ -6,6 +6,7 @@
 
 #include "fuzz_check.h"
 #include "query/page_verdict.h"
+#include "query/site_hosts.h"
 #include "text/charset_to_ansi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(declared.name.empty() == (declared.family == CharsetFamily::kNone));
   PageBytesToAnsi(body, declared, CharsetFamily::kUtf8);
 
-  const PageVerdict verdict = ClassifyPage(page);
+  const PageVerdict verdict = ClassifyPage(page, SiteHosts().VerificationHosts);
   Check(verdict.bodyBytes == body.size());
   Check((verdict.kind == PageVerdictKind::kFetched) == verdict.reason.empty());
   return 0;

@@ -12,17 +12,15 @@
 #include <variant>
 
 #include "cli/cli_options.h"
+#include "cli/exit_status.h"
 #include "cli/query_options.h"
 #include "cli/search_command.h"
 #include "cli/sources_command.h"
 #include "cli/suggest_command.h"
-#include "query/query_outcome.h"
 #include "web/web_settings.h"
 
 namespace quenlit {
 namespace {
-
-constexpr int kWriteFailedStatus = 5;
 
 int Usage(const UsageError& error, std::ostream& err) {
   err << "quenlit-cli：" << error.message << "（参见quenlit-cli --help）\n" << std::flush;
@@ -106,11 +104,11 @@ int CheckedStatus(int status, std::ostream& out, std::ostream& err) {
   const int reason = errno;
   // The reader chose to stop (`| head`): nothing to tell it. The failed
   // write may lie further back than this flush, its errno gone.
-  if (reason == EPIPE || (&out == &std::cout && StdoutReaderGone())) return kWriteFailedStatus;
+  if (reason == EPIPE || (&out == &std::cout && StdoutReaderGone())) return kExitWriteFailed;
   err << "quenlit-cli：无法写出结果";
   if (reason != 0) err << "：" << std::strerror(reason);
   err << '\n' << std::flush;
-  return kWriteFailedStatus;
+  return kExitWriteFailed;
 }
 
 // The proxy choice of one run, undone at its end: a process may run the

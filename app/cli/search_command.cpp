@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/exit_status.h"
+#include "cli/outcome_notes.h"
 #include "cli/progress_report.h"
 #include "cli/result_listing.h"
 #include "cli/result_prompt.h"
@@ -58,10 +60,8 @@ int ReportOne(const SourceStatus& status, std::size_t rows, std::ostream& err) {
   Line(err, status.progress);
   err << CountLine(rows);
   // Missing pages, then the reason a failed query gives, last.
-  for (const Text& note : status.outcome.notes) Line(err, note);
-  if (status.state == QueryState::kDone) return kExitDone;
-  const int code = status.outcome.exitCode;
-  return code == kExitDone ? kExitNothingFound : code;
+  for (const Text& note : OutcomeNotes(status.outcome)) Line(err, note);
+  return status.state == QueryState::kDone ? kExitDone : FailedQueryStatus(status.outcome.kind);
 }
 
 // Several sources: one line per source, each source's notes after its
@@ -77,12 +77,9 @@ int ReportAll(const SourceQueries& queries, std::span<const SourceRow> sources,
     const std::string name = PrintableText(AnsiToUtf8(sources[i].name)) + "：";
     const bool done = status.state == QueryState::kDone;
     anyDone = anyDone || done;
-    if (!done) {
-      const int code = status.outcome.exitCode;
-      worst = std::min(worst, code == kExitDone ? kExitNothingFound : code);
-    }
+    if (!done) worst = std::min(worst, FailedQueryStatus(status.outcome.kind));
     lines.push_back(name + (done ? "列出" + std::to_string(rows[i]) + "条结果" : "没有列出结果"));
-    for (const Text& note : status.outcome.notes) {
+    for (const Text& note : OutcomeNotes(status.outcome)) {
       lines.push_back(name + PrintableText(AnsiToUtf8(note)));
     }
   }

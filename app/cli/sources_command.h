@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "query/query_outcome.h"
+#include "cli/exit_status.h"
 #include "query/source_table.h"
 
 namespace quenlit {

@@ -39,11 +39,11 @@ FetchResult Unrequested(FetchFailure failure) {
 }
 
 // The body goes to the end of `bodies`. The hop gets what is left of `deadline`.
-FetchResult FetchOnce(RequestRoutine routine, const Text& address, const QueryCookies& cookies,
+FetchResult FetchOnce(RequestHeaders headers, const Text& address, const QueryCookies& cookies,
                       const Deadline& deadline, PageBuffer& bodies) {
   // A zero deadline would mean none to the routines.
   if (deadline.Passed()) return Unrequested(FetchFailure::kTimeout);
-  if (routine == RequestRoutine::kInet) {
+  if (headers == RequestHeaders::kBrowser) {
     // This routine's own cookie jar already carries what earlier pages set.
     InetFetchOptions options;
     options.forbidRedirect = true;
@@ -78,12 +78,11 @@ FetchedPage FinalPage(PageVerdict verdict, const FetchResult& result, PageBuffer
 
 FetchedPage FetchPage(const SearchRequest& request, Text address, const Deadline& deadline,
                       QueryCookies& cookies, PageBuffer& bodies, const std::stop_token& stop) {
-  const std::vector<std::string_view> hosts(request.verificationHosts.begin(),
-                                            request.verificationHosts.end());
+  const std::vector<std::string>& hosts = request.verificationHosts;
   const Text requested = address;
   const std::size_t start = bodies.size();
   for (int hop = 0;; ++hop) {
-    FetchResult result = FetchOnce(request.row.traits.request, address, cookies, deadline, bodies);
+    FetchResult result = FetchOnce(request.row.traits.headers, address, cookies, deadline, bodies);
     const std::string_view body = bodies.view().substr(start);
     cookies.Take(address, result.headers);
     const bool redirect = result.ok() && result.status >= 300 && result.status < 400;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "query/block_signals.h"
 #include "query/link_target.h"
 #include "query/page_verdict_text.h"
 #include "text/ascii_search.h"
@@ -12,34 +13,12 @@
 namespace quenlit {
 namespace {
 
-// Where a signal counts: peers only trust it there, so that a result page
-// quoting the same words is never taken for a refusal.
-enum class Where { kTitle, kShortTitle, kShortPage };
-
-struct Signal {
-  Where where;
-  std::string_view utf8;
-};
-
-constexpr Signal kSignals[] = {
-    {Where::kTitle, "百度安全验证"},
-    {Where::kTitle, "登录百度账号"},
-    {Where::kTitle, "正在进行安全检测..."},
-    {Where::kShortTitle, "网络不给力"},
-    {Where::kShortPage, "网络不给力，请稍后重试"},
-    {Where::kShortPage, "请完成下方验证后继续操作"},
-    {Where::kShortPage, "访问过于频繁"},
-};
-
 // A refusal page shows a line or two: a results page that merely quotes a
 // phrase shows far more text than this (code page 936 bytes, about 250
 // characters), however small its markup.
 constexpr std::size_t kRefusalTextBytes = 512;
 
-// The re-load script of the smallest verification answer, without spaces
-// and with single quotes read as double ones.
-constexpr std::string_view kReloadScript =
-    R"(location.replace(location.href.replace("https://","http://")))";
+// The smallest verification answer, a re-load script alone.
 constexpr std::size_t kTinyPageBytes = 2 * 1024;
 
 // A verification title as a browser shows it, or that title then a
@@ -71,11 +50,12 @@ bool HasWholeNumber(std::string_view text, std::string_view number) {
   return false;
 }
 
-// "antiFlag" : 1, spaces allowed around the colon.
-bool HasAntiFlag(std::string_view json) {
-  for (std::size_t at = json.find("\"antiFlag\""); at != std::string_view::npos;
-       at = json.find("\"antiFlag\"", at + 1)) {
-    std::string_view rest = TrimAsciiSpace(json.substr(at + 10));
+// "key" : 1, spaces allowed around the colon.
+bool HasFlagSet(std::string_view json, std::string_view key) {
+  const std::string quoted = "\"" + std::string(key) + "\"";
+  for (std::size_t at = json.find(quoted); at != std::string_view::npos;
+       at = json.find(quoted, at + 1)) {
+    std::string_view rest = TrimAsciiSpace(json.substr(at + quoted.size()));
     if (rest.empty() || rest.front() != ':') continue;
     rest = TrimAsciiSpace(rest.substr(1));
     if (rest.size() >= 1 && rest[0] == '1' && (rest.size() == 1 || !IsDigit(rest[1]))) return true;
@@ -102,13 +82,13 @@ bool OnlyScript(std::string_view body) {
   return true;
 }
 
-bool IsReloadOverHttp(std::string_view body) {
+bool IsTinyScript(std::string_view body, std::string_view script) {
   if (body.size() > kTinyPageBytes || !OnlyScript(body)) return false;
   std::string compact;
   for (char c : body) {
     if (!IsAsciiSpace(c)) compact += c == '\'' ? '"' : c;
   }
-  return compact.find(kReloadScript) != std::string::npos;
+  return compact.find(script) != std::string::npos;
 }
 
 // "host[:port]" of `address`, as a browser compares hosts: lower-case,
@@ -134,7 +114,7 @@ Text ComparableHost(std::string_view address) {
   return AsciiLower(host) + ":" + Text(port);
 }
 
-bool IsVerificationHost(std::string_view address, std::span<const std::string_view> hosts) {
+bool IsVerificationHost(std::string_view address, std::span<const std::string> hosts) {
   if (address.empty()) return false;
   const Text host = ComparableHost(address);
   return std::any_of(hosts.begin(), hosts.end(),
@@ -142,7 +122,7 @@ bool IsVerificationHost(std::string_view address, std::span<const std::string_vi
 }
 
 // The body signal that marks `body` as a refusal, in code page 936; empty when none.
-Text BodySignal(std::string_view body, std::span<const std::string_view> verificationHosts) {
+Text BodySignal(std::string_view body, std::span<const std::string> verificationHosts) {
   const bool shortPage = body.size() <= kShortPageBytes;
   const bool shortJson = body.size() <= kShortJsonBytes && IsJsonObject(body);
   const Text title = ShownTitle(body);
@@ -151,27 +131,34 @@ Text BodySignal(std::string_view body, std::span<const std::string_view> verific
   const bool fewWords = shortPage && text.size() <= kRefusalTextBytes;
   // Chinese phrases hold no spaces: "网络不给力, 请稍后重试" is the same warning.
   std::erase(text, ' ');
-  for (const Signal& signal : kSignals) {
-    const Text ansi = Utf8ToAnsi(signal.utf8);
-    const Text shown = ShownForm(ansi);
+  for (const BlockSignal& signal : kBlockSignals) {
+    const Text ansi = Utf8ToAnsi(signal.seen);
     bool seen = false;
-    switch (signal.where) {
-      case Where::kTitle:
-        seen = IsSignalTitle(title, shown);
+    switch (signal.place) {
+      case SignalPlace::kTitle:
+        seen = IsSignalTitle(title, ShownForm(ansi));
         break;
-      case Where::kShortTitle:
-        seen = shortPage && IsSignalTitle(title, shown);
+      case SignalPlace::kShortTitle:
+        seen = shortPage && IsSignalTitle(title, ShownForm(ansi));
         break;
-      case Where::kShortPage:
-        seen = fewWords && Find(text, shown) != -1;
+      case SignalPlace::kShortPage:
+        seen = fewWords && Find(text, ShownForm(ansi)) != -1;
+        break;
+      case SignalPlace::kJsonString:
+        seen = shortJson && body.find("\"" + ansi + "\"") != std::string_view::npos;
+        break;
+      case SignalPlace::kJsonNumber:
+        seen = shortJson && HasWholeNumber(body, ansi);
+        break;
+      case SignalPlace::kJsonFlag:
+        seen = shortJson && HasFlagSet(body, ansi);
+        break;
+      case SignalPlace::kReloadScript:
+        seen = IsTinyScript(body, ansi);
         break;
     }
-    if (seen) return ansi;
+    if (seen) return signal.reason.empty() ? ansi : Utf8ToAnsi(signal.reason);
   }
-  if (shortJson && body.find("\"spam user\"") != std::string_view::npos) return "spam user";
-  if (shortJson && HasWholeNumber(body, "212361")) return "212361";
-  if (shortJson && HasAntiFlag(body)) return "antiFlag";
-  if (IsReloadOverHttp(body)) return Utf8ToAnsi("页面要求改用 http 重新载入");
   if (shortPage) {
     // A script or refresh that sends the browser on to a verification host.
     Text target = LinkTargetFromBody(body);
@@ -185,8 +172,7 @@ Text BodySignal(std::string_view body, std::span<const std::string_view> verific
 
 }  // namespace
 
-PageVerdict ClassifyPage(const PageResponse& page,
-                         std::span<const std::string_view> verificationHosts) {
+PageVerdict ClassifyPage(const PageResponse& page, std::span<const std::string> verificationHosts) {
   PageVerdict verdict;
   const std::string_view from = page.finalAddress.empty() ? page.address : page.finalAddress;
   verdict.host = UrlHost(from, /*keepPort=*/true);
@@ -199,7 +185,7 @@ PageVerdict ClassifyPage(const PageResponse& page,
     }
   }
   const Text statusText = "HTTP " + std::to_string(page.status);
-  if (page.status == 403 || page.status == 429) {
+  if (std::ranges::find(kBlockStatuses, page.status) != kBlockStatuses.end()) {
     verdict.kind = PageVerdictKind::kBlocked;
     verdict.reason = statusText;
     return verdict;

@@ -4,9 +4,9 @@
 // (a verification or anti-automation answer), or the transfer failed. Pure and
 // thread-safe; the query runs it on every page it fetched.
 
-#include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "text/gbk_text.h"
@@ -40,10 +40,6 @@ struct PageVerdict {
   std::size_t bodyBytes = 0;    // size of the body that came back
 };
 
-// Hosts whose pages are verification pages, whatever they hold.
-inline constexpr std::array<std::string_view, 2> kVerificationHosts = {"wappass.baidu.com",
-                                                                       "seccaptcha.baidu.com"};
-
 // Bodies at most this long are "short": only in them do a warning phrase or
 // a short title make the page a blocked one, and then only when the page
 // shows little text besides (a long result page may quote the phrase in a
@@ -65,7 +61,8 @@ inline constexpr std::size_t kShortJsonBytes = 8 * 1024;
 // http, or a short page whose script or refresh goes to a verification host:
 // blocked; anything else: fetched. Phrases are found in UTF-8 and in code
 // page 936.
-PageVerdict ClassifyPage(const PageResponse& page,
-                         std::span<const std::string_view> verificationHosts = kVerificationHosts);
+// `verificationHosts` ("host" or "host:port") are the caller's, usually
+// SiteHosts::VerificationHosts.
+PageVerdict ClassifyPage(const PageResponse& page, std::span<const std::string> verificationHosts);
 
 }  // namespace quenlit

@@ -61,8 +61,7 @@ std::optional<Pages> FetchPages(const SearchRequest& request, QueryEvents& event
 std::future<AnswerStage> StartAnswerStage(const RegexSubject& page, const SearchRequest& request) {
   // Run in place of the wait when no thread can be had.
   return std::async(std::launch::async | std::launch::deferred, [&page, &request] {
-    return ExtractAnswers(page, request.row.answerPattern, request.row.traits.questionYieldsAll,
-                          kMaxResults);
+    return ExtractAnswers(page, request.row.answerPattern, request.row.traits, kMaxResults);
   });
 }
 
@@ -73,7 +72,7 @@ void ReportFailure(QueryEvents& events) {
 
 // The question stage found nothing: pane 1 says why, told from the pages.
 void End(QueryEvents& events, QueryOutcome outcome) {
-  events.Progress(outcome.paneText);
+  events.Progress(OutcomePaneText(outcome));
   events.State(QueryState::kFailed);
   QueryEnd end;
   end.outcome = std::move(outcome);
@@ -155,7 +154,7 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   std::optional<Pages> pages = FetchPages(request, events, stop);
   if (!pages || stop.stop_requested()) return;
   const RegexSubject* page = &pages->subject;
-  const bool webSearch = request.row.traits.questionYieldsAll;
+  const SourceTraits& traits = request.row.traits;
   const auto outcome = [&](bool rowsFound) {
     return DescribeOutcome(pages->verdicts, Known(request) ? request.pages : 0, rowsFound,
                            kTypicalEmptyPageBytes, request.firstPage);
@@ -168,12 +167,13 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   QuestionStage questions;
   if (patterns) {
     answerStage = StartAnswerStage(*page, request);
-    questions = ExtractQuestions(*page, request.row.questionPattern, webSearch);
+    questions = ExtractQuestions(*page, request.row.questionPattern, traits);
   }
   // A rejected pattern ends the query as it always has, keeping the list.
   if ((!patterns || (questions.accepted && questions.results.empty())) &&
       LayoutApplies(request, pages->verdicts)) {
-    QuestionStage byLayout = ExtractByLayout(*page, request.row.layout, request.row.addressPrefix);
+    QuestionStage byLayout =
+        ExtractByLayout(*page, request.row.layout, request.row.addressPrefix, traits);
     if (stop.stop_requested()) return;
     if (!byLayout.results.empty()) {
       return ShowLayoutRows(events, store, std::move(byLayout), startTick, outcome(true));
@@ -193,7 +193,7 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   if (stop.stop_requested()) return;
 
   const AddressStage addresses =
-      MatchAddresses(*page, request.row.addressPattern, request.row.addressPrefix, webSearch);
+      MatchAddresses(*page, request.row.addressPattern, request.row.addressPrefix, traits);
   AnswerStage answers = answerStage.get();
   if (answers.abstracts.size() > results.size()) answers.abstracts.resize(results.size());
   if (!answers.accepted) {
@@ -227,8 +227,8 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   };
   if (!addresses.accepted) return addressFailure();
   events.Progress(Texts().addressesStart);
-  // The web search's rows stand without addresses: "查看原文" has nothing to open.
-  if (addresses.matches == 0 && !webSearch) return addressFailure();
+  // Rows from the question stand without addresses: "查看原文" has nothing to open.
+  if (addresses.matches == 0 && !traits.rowsFromQuestion) return addressFailure();
   for (std::size_t r = 0; r < results.size() && r < addresses.addresses.size(); ++r) {
     results[r].address = addresses.addresses[r];
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "query/page_verdict.h"
+#include "query/site_hosts.h"
 #include "query/source_table.h"
 #include "query/time_range.h"
 #include "text/gbk_text.h"
@@ -27,8 +27,9 @@ struct SearchRequest {
   // Results from this range only, by the row's timeRange; nothing: any time.
   std::optional<TimeRange> timeRange;
   Text keyword;  // as typed, code page 936; empty starts no query
-  // Hosts ("host" or "host:port") whose pages are verification pages.
-  std::vector<std::string> verificationHosts{kVerificationHosts.begin(), kVerificationHosts.end()};
+  // Hosts ("host" or "host:port") whose pages are verification pages: the
+  // caller's SiteHosts::VerificationHosts.
+  std::vector<std::string> verificationHosts = SiteHosts().VerificationHosts;
   // The most one page may take, all its redirect hops together, and the most
   // all pages of the query may take.
   std::chrono::milliseconds pageDeadline = kPageDeadline;

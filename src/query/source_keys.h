@@ -41,12 +41,35 @@ inline constexpr std::array<LayoutKey, 5> kLayoutKeys = {{
 
 inline constexpr std::string_view kKeyword = "keyword";
 inline constexpr std::string_view kPageEncoding = "page_encoding";
-inline constexpr std::string_view kRequest = "request";
-inline constexpr std::string_view kQuestionYieldsAll = "question_yields_all";
+inline constexpr std::string_view kHeaders = "headers";
+inline constexpr std::string_view kQuestionGivesRows = "question_gives_rows";
+inline constexpr std::string_view kHtmlTexts = "html_texts";
+inline constexpr std::string_view kDropDateSpan = "drop_date_span";
 inline constexpr std::string_view kResolveLinks = "resolve_links";
 inline constexpr std::string_view kPageStep = "page_step";
 inline constexpr std::string_view kEnabled = "enabled";
 inline constexpr std::string_view kTimeRange = "time_range";
+
+// The flags a source may give, and where each goes.
+struct FlagKey {
+  std::string_view key;
+  bool SourceTraits::*flag;
+};
+inline constexpr std::array<FlagKey, 4> kFlagKeys = {{
+    {kQuestionGivesRows, &SourceTraits::rowsFromQuestion},
+    {kHtmlTexts, &SourceTraits::htmlTexts},
+    {kDropDateSpan, &SourceTraits::dropsDateSpan},
+    {kResolveLinks, &SourceTraits::resolvesLinks},
+}};
+
+// Keys of earlier files, still read: `request` names the headers by the
+// routine that sent them, `question_yields_all` stands for the three flags
+// that make the web search's rows (each key of the new names given beside
+// it wins).
+inline constexpr std::string_view kOldRequest = "request";
+inline constexpr std::string_view kOldQuestionYieldsAll = "question_yields_all";
+inline constexpr std::array<std::string_view, 3> kYieldsAllFlags = {kQuestionGivesRows, kHtmlTexts,
+                                                                    kDropDateSpan};
 
 inline constexpr int kMaxPageStep = 1000;
 
@@ -65,9 +88,13 @@ inline constexpr std::array<Named<CharsetFamily>, 2> kPageEncodings = {{
     {CharsetFamily::kCp936, "gbk"},
     {CharsetFamily::kUtf8, "utf-8"},
 }};
-inline constexpr std::array<Named<RequestRoutine>, 2> kRequestRoutines = {{
-    {RequestRoutine::kCom, "com"},
-    {RequestRoutine::kInet, "inet"},
+inline constexpr std::array<Named<RequestHeaders>, 2> kRequestHeaders = {{
+    {RequestHeaders::kBrowser, "browser"},
+    {RequestHeaders::kMinimal, "minimal"},
+}};
+inline constexpr std::array<Named<RequestHeaders>, 2> kOldRequestNames = {{
+    {RequestHeaders::kMinimal, "com"},
+    {RequestHeaders::kBrowser, "inet"},
 }};
 
 template <typename Value, std::size_t N>

@@ -90,7 +90,7 @@ std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts) {
           experience + "/article",
           {.keywordForm = KeywordForm::kUtf8Percent,
            .pageEncoding = CharsetFamily::kUtf8,
-           .request = RequestRoutine::kInet}),
+           .headers = RequestHeaders::kBrowser}),
       Row("百度知道", answers + "/search?ct=17&pn=0&tn=ikaslist&rn=10&fr=wwwt&word=",
           R"re(class="ti">(.*?)</a>)re", R"re(答：</i>(.*?)</dd>)re", R"re(question(.*?).fr)re",
           answers + "/question", kGbkPages),
@@ -107,7 +107,11 @@ std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts) {
           R"re(c-abstract">(.*?)</div>)re",
           "http://" + hosts.WebSearchHost + R"re(/link.url=(.*?)" class="c-showurl)re",
           web + "/link?url=",
-          {.pageEncoding = CharsetFamily::kUtf8, .questionYieldsAll = true, .resolvesLinks = true}),
+          {.pageEncoding = CharsetFamily::kUtf8,
+           .rowsFromQuestion = true,
+           .htmlTexts = true,
+           .dropsDateSpan = true,
+           .resolvesLinks = true}),
   };
   table[0].layout = ExperienceLayout();
   table[2].layout = EncyclopediaLayout();

@@ -17,18 +17,31 @@ enum class KeywordForm {
   kUtf8Percent,  // UTF-8, every byte but unreserved ones percent-encoded
 };
 
-// The request routine whose default header set a source's pages are fetched with.
-enum class RequestRoutine { kInet, kCom };
+// What a source's page requests send besides the address and the fixed
+// lines (Accept, Referer, Accept-Language and the agent).
+enum class RequestHeaders {
+  // The agent line right after Host, as a browser sends it, and the cookies
+  // the sites set during the session (the process's cookie jar).
+  kBrowser,
+  // The agent line last, and only the cookies this query's own pages set.
+  kMinimal,
+};
 
 // What sets one source's requests and stages apart besides its patterns.
 struct SourceTraits {
   KeywordForm keywordForm = KeywordForm::kAsTyped;
   // The page's encoding when it declares none: kUtf8 or kCp936.
   CharsetFamily pageEncoding = CharsetFamily::kCp936;
-  RequestRoutine request = RequestRoutine::kCom;
-  // The question pattern's groups are abstract, title and address, so the
-  // answer and address stages add nothing to the rows.
-  bool questionYieldsAll = false;
+  RequestHeaders headers = RequestHeaders::kMinimal;
+  // The question pattern's groups 1, 2 and 3 are a row's abstract, title and
+  // address: the answer stage rewrites only row 0's abstract, the address
+  // stage gives no addresses, and rows without one are no failure.
+  bool rowsFromQuestion = false;
+  // The captured texts are markup, shown as a browser shows them (tags
+  // dropped, character references decoded).
+  bool htmlTexts = false;
+  // Abstracts and answers lose the date span's tags (see AbstractCleanup).
+  bool dropsDateSpan = false;
   // Its addresses are redirect links, resolved before a page is opened.
   bool resolvesLinks = false;
   int pageStep = 10;  // "&pn=" grows by this much per page after the first
@@ -60,8 +73,8 @@ struct SourceRow {
 inline constexpr int kSourceCount = 5;
 
 // The built-in rows, in the order of the source box. Row 4, the general web
-// search, has a question pattern that yields abstract, title and address at
-// once and redirect links that are resolved before opening.
+// search, takes whole rows of markup from its question pattern and has
+// redirect links that are resolved before opening.
 std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts = {});
 
 }  // namespace quenlit

@@ -12,6 +12,7 @@
 #include "query/layout_select.h"
 #include "query/source_keys.h"
 #include "query/sources_file_reader.h"
+#include "query/stage_pattern.h"
 #include "query/toml_stand_in.h"
 #include "text/encoding.h"
 #include "text/regex_object.h"
@@ -68,19 +69,21 @@ void RestoreStrings(toml::node& node, const TomlStandIn& standIn) {
 struct FileSource {
   SourceRow row;
   bool enabled = true;
+  // What the old keys said, for the traits their new keys leave unsaid.
+  std::optional<RequestHeaders> oldRequest;
+  std::optional<bool> oldYieldsAll;
 };
 
-// How each stage compiles its pattern: the address stage reads "#引号" as a
-// quote and lets "^"/"$" match only at the ends.
+// Each pattern key and the stage that runs it.
 struct PatternCheck {
   std::string_view key;
   Text SourceRow::*cell;
-  bool multiline, quoteMarker;
+  PatternStage stage;
 };
 constexpr std::array<PatternCheck, 3> kPatterns = {{
-    {"question", &SourceRow::questionPattern, true, false},
-    {"answer", &SourceRow::answerPattern, true, false},
-    {"address", &SourceRow::addressPattern, false, true},
+    {"question", &SourceRow::questionPattern, PatternStage::kQuestion},
+    {"answer", &SourceRow::answerPattern, PatternStage::kAnswer},
+    {"address", &SourceRow::addressPattern, PatternStage::kAddress},
 }};
 
 class SourceReader {
@@ -99,6 +102,7 @@ class SourceReader {
       if (ReadKey(key, node, source)) given.insert(key.str());
     }
     if (!ok_) return std::nullopt;
+    ApplyOldKeys(given, source);
     // A source described by its layout alone has no patterns.
     const auto givenKey = [&](const PatternCheck& check) { return given.contains(check.key); };
     const bool byLayout = given.contains(kLayout) && std::ranges::none_of(kPatterns, givenKey);
@@ -166,6 +170,18 @@ class SourceReader {
     }
   }
 
+  static void ApplyOldKeys(const std::set<std::string_view>& given, FileSource& source) {
+    SourceTraits& traits = source.row.traits;
+    if (source.oldRequest && !given.contains(kHeaders)) traits.headers = *source.oldRequest;
+    if (!source.oldYieldsAll) return;
+    for (const FlagKey& flag : kFlagKeys) {
+      if (std::ranges::find(kYieldsAllFlags, flag.key) != kYieldsAllFlags.end() &&
+          !given.contains(flag.key)) {
+        traits.*flag.flag = *source.oldYieldsAll;
+      }
+    }
+  }
+
   void ReadPageEncoding(const toml::node& node, SourceTraits& traits) {
     const auto label = node.value<std::string>();
     const CharsetFamily family = label ? NormalizeCharset(*label).family : CharsetFamily::kNone;
@@ -207,12 +223,15 @@ class SourceReader {
       ReadNamed(node, key, kKeywordForms, traits.keywordForm);
     } else if (key == kPageEncoding) {
       ReadPageEncoding(node, traits);
-    } else if (key == kRequest) {
-      ReadNamed(node, key, kRequestRoutines, traits.request);
-    } else if (key == kQuestionYieldsAll) {
-      ReadFlag(node, key, traits.questionYieldsAll);
-    } else if (key == kResolveLinks) {
-      ReadFlag(node, key, traits.resolvesLinks);
+    } else if (key == kHeaders) {
+      ReadNamed(node, key, kRequestHeaders, traits.headers);
+    } else if (key == kOldRequest) {
+      ReadNamed(node, key, kOldRequestNames, source.oldRequest.emplace());
+    } else if (key == kOldQuestionYieldsAll) {
+      ReadFlag(node, key, source.oldYieldsAll.emplace());
+    } else if (const auto flag = std::ranges::find(kFlagKeys, key, &FlagKey::key);
+               flag != kFlagKeys.end()) {
+      ReadFlag(node, key, traits.*flag->flag);
     } else if (key == kPageStep) {
       ReadPageStep(node, traits.pageStep);
     } else if (key == kEnabled) {
@@ -261,13 +280,12 @@ class SourceReader {
   void CheckPatterns(const SourceRow& row) {
     for (const PatternCheck& check : kPatterns) {
       RegexObject regex;
-      if (!regex.Create(row.*check.cell, std::string_view(),
-                        {.multiline = check.multiline, .quoteMarker = check.quoteMarker})) {
+      if (!regex.Create(row.*check.cell, std::string_view(), StagePatternOptions(check.stage))) {
         FailKey(*table_.get(check.key), check.key, "是无法使用的正则表达式");
       } else if (regex.GroupCount() == 0 &&
-                 !(check.cell == &SourceRow::addressPattern && row.traits.questionYieldsAll)) {
+                 !(check.stage == PatternStage::kAddress && row.traits.rowsFromQuestion)) {
         // Each stage takes what group 1 captures: without one it finds nothing.
-        // Rows whose question pattern yields all read no address group.
+        // Rows taken whole from the question pattern read no address group.
         FailKey(*table_.get(check.key), check.key, "是没有捕获组的正则表达式");
       }
     }

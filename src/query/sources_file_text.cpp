@@ -72,9 +72,8 @@ std::string SourcesFileText(std::span<const SourceRow> table, std::span<const So
     const SourceTraits& traits = row.traits;
     text += Line(kKeyword, TomlString(NameOf(kKeywordForms, traits.keywordForm)));
     text += Line(kPageEncoding, TomlString(NameOf(kPageEncodings, traits.pageEncoding)));
-    text += Line(kRequest, TomlString(NameOf(kRequestRoutines, traits.request)));
-    text += Line(kQuestionYieldsAll, Flag(traits.questionYieldsAll));
-    text += Line(kResolveLinks, Flag(traits.resolvesLinks));
+    text += Line(kHeaders, TomlString(NameOf(kRequestHeaders, traits.headers)));
+    for (const FlagKey& flag : kFlagKeys) text += Line(flag.key, Flag(traits.*flag.flag));
     text += Line(kPageStep, std::to_string(traits.pageStep));
     if (!row.timeRange.empty()) text += Line(kTimeRange, TomlString(AnsiToUtf8(row.timeRange)));
     if (!row.layout.results.empty()) {

@@ -12,13 +12,10 @@ namespace {
 
 constexpr int kDefaultTimeoutMs = 15000;
 
-void AddDefaultHeaders(Text& block, const Text& address, int method) {
+void AddDefaultHeaders(Text& block, const Text& address) {
   AddPageRequestDefaults(block, address);
   AddDefaultHeader(block,
                    "User-Agent:", "User-Agent: Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)");
-  if (method == kMethodPost) {
-    AddDefaultHeader(block, "Content-Type:", "Content-Type: application/x-www-form-urlencoded");
-  }
 }
 
 void SetHeaderLines(HttpRequest& request, const Text& block) {
@@ -35,9 +32,7 @@ void SetHeaderLines(HttpRequest& request, const Text& block) {
 
 FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
   FetchResult out;
-  const int method = MethodIndex(options.method);
-  std::optional<HttpRequest> ownRequest;
-  HttpRequest& request = options.requestObject ? *options.requestObject : ownRequest.emplace();
+  HttpRequest request;
   if (!request.valid()) {
     out.failure = FetchFailure::kOther;
     out.reason = FailureReason(out.failure);
@@ -51,8 +46,8 @@ FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
   }
   request.SetDeadline(options.deadline);
   if (!options.proxy.empty()) request.SetProxy(HttpRequest::kProxySettingProxy, options.proxy);
-  request.Open(Text(HttpMethodName(method)), address, false);
-  if (!options.proxy.empty() && !options.proxyUser.empty() && options.proxyAuthMode == 1) {
+  request.Open("GET", address, false);
+  if (!options.proxy.empty() && !options.proxyUser.empty()) {
     request.SetRequestHeader(
         "Proxy-Authorization",
         "Basic " + Base64Encode(options.proxyUser + ":" + options.proxyPassword));
@@ -60,26 +55,16 @@ FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
   if (options.forbidRedirect) request.SetOption(HttpRequest::kOptionEnableRedirects, 0);
 
   Text headers = options.headers;
-  AddDefaultHeaders(headers, address, method);
+  AddDefaultHeaders(headers, address);
   const Text cookies = options.cookies.value_or(Text());
   if (!cookies.empty()) request.SetRequestHeader("Cookie", cookies);
   SetHeaderLines(request, headers);
 
   request.SetBodySink(options.bodySink);
-  if (!options.sendBytes.empty()) {
-    request.Send(options.sendBytes);
-  } else {
-    request.SendText(options.sendText);
-  }
+  request.Send();
   request.SetBodySink(nullptr);
   request.ReportFailure(out);
-  // A caller's object keeps its body; our own gives it up without a copy (a
-  // conditional expression would copy either: its type is the const one).
-  if (ownRequest) {
-    out.body = ownRequest->TakeResponseBody();
-  } else {
-    out.body = request.ResponseBody();
-  }
+  out.body = request.TakeResponseBody();
   out.headers = NormalizeSetCookie(request.GetAllResponseHeaders());
   out.cookies = CollectSetCookies(out.headers);
   if (options.mergeCookies && options.cookies) {

@@ -1,6 +1,6 @@
 #pragma once
 // The page request of the query worker for most sources: one HTTP or HTTPS
-// request through an HttpRequest object, with default headers, time-outs,
+// GET through an HttpRequest object, with default headers, time-outs,
 // proxy credentials and the status code. Synchronous; safe on any thread.
 
 #include <chrono>
@@ -12,25 +12,19 @@
 
 namespace quenlit {
 
-class HttpRequest;
-
 struct ComFetchOptions {
-  int method = 0;   // HTTP method index (see HttpMethodName); out of range: GET
-  Text sendText{};  // body (as text) when sendBytes is empty, for every method
   // Cookie text sent as the "Cookie" header; with mergeCookies the result's
   // cookies are the merge. nullopt: not given.
   std::optional<Text> cookies{};
   Text headers{};  // extra header block, "\r\n" separated
   bool forbidRedirect = false;
-  Bytes sendBytes{};  // body bytes, sent instead of sendText when not empty
-  Text proxy{};       // "host:port"; empty: the system's (see ChooseProxy)
+  Text proxy{};  // "host:port"; empty: the system's (see ChooseProxy)
   // Seconds for each phase (resolve, connect, send, receive): 1 or more as
   // given, 0 or below 15, -1 leaves the request object's defaults.
   int timeoutSeconds = 0;
+  // Basic "Proxy-Authorization" credentials, sent when a proxy and the user are set.
   Text proxyUser{};
   Text proxyPassword{};
-  int proxyAuthMode = 1;  // 1: Basic "Proxy-Authorization" with the proxy credentials
-  HttpRequest* requestObject = nullptr;  // used instead of a new one; stays the caller's
   bool mergeCookies = true;
   std::chrono::milliseconds deadline{60000};  // the whole transfer
   // When set, the body is appended here instead of to the result's (not

@@ -1,7 +1,6 @@
 #include "web/header_text.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 
 #include "text/encoding.h"
@@ -95,16 +94,6 @@ void AddPageRequestDefaults(Text& block, std::string_view address) {
   }
   AddDefaultHeader(block, "Referer:", "Referer: " + Text(address));
   AddDefaultHeader(block, "Accept-Language:", "Accept-Language: zh-cn");
-}
-
-int MethodIndex(int method) {
-  return method < 0 || method > 7 ? 0 : method;
-}
-
-std::string_view HttpMethodName(int method) {
-  static constexpr std::array<std::string_view, 8> kNames = {
-      "GET", "POST", "HEAD", "PUT", "OPTIONS", "DELETE", "TRACE", "CONNECT"};
-  return kNames[MethodIndex(method)];
 }
 
 Text NormalizeSetCookie(std::string_view block) {

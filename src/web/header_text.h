@@ -45,12 +45,6 @@ void AddDefaultHeader(Text& block, std::string_view marker, std::string_view lin
 // "Accept-Language: zh-cn" are added as AddDefaultHeader adds them.
 void AddPageRequestDefaults(Text& block, std::string_view address);
 
-// The HTTP method index: 0 "GET", 1 "POST", 2 "HEAD", 3 "PUT", 4 "OPTIONS",
-// 5 "DELETE", 6 "TRACE", 7 "CONNECT"; any other index counts as 0.
-int MethodIndex(int method);
-std::string_view HttpMethodName(int method);
-inline constexpr int kMethodPost = 1;
-
 // `block` with every "Set-Cookie", in any letter case, written "Set-Cookie".
 Text NormalizeSetCookie(std::string_view block);
 

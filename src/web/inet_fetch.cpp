@@ -22,11 +22,8 @@ Text UserAgentOf(const Text& headers) {
   return agent.substr(0, agent.find_first_of("\r\n"));  // one line only
 }
 
-void AddDefaultHeaders(Text& block, const Text& address, int method, const Text& cookies) {
+void AddDefaultHeaders(Text& block, const Text& address, const Text& cookies) {
   AddPageRequestDefaults(block, address);
-  if (method == kMethodPost) {
-    AddDefaultHeader(block, "Content-Type:", "Content-Type: application/x-www-form-urlencoded");
-  }
   if (!cookies.empty()) {
     block += Find(cookies, "Cookie:") == -1 ? "\r\nCookie: " + cookies : "\r\n" + cookies;
   }
@@ -47,7 +44,6 @@ std::optional<std::string> RequestUrl(const Text& address, bool https) {
 
 FetchResult InetFetch(const Text& address, const InetFetchOptions& options) {
   FetchResult out;
-  const int method = MethodIndex(options.method);
   const bool https = AsciiLower(Left(address, 8)) == "https://";
   Text headers = options.headers;
   const Text agent = UserAgentOf(headers);
@@ -62,14 +58,10 @@ FetchResult InetFetch(const Text& address, const InetFetchOptions& options) {
   out.host = UrlHost(address);
 
   const Text cookies = options.cookies.value_or(Text());
-  AddDefaultHeaders(headers, address, method, cookies);
-  const Bytes& sendBytes =
-      method != 0 && options.sendBytes.empty() ? options.sendText : options.sendBytes;
+  AddDefaultHeaders(headers, address, cookies);
 
   TransferRequest request;
   request.url = *url;
-  request.method = std::string(HttpMethodName(method));
-  if (method != 0 && request.method != "HEAD") request.body = sendBytes;
   request.headers = Split(headers, "\r\n");
   request.userAgent = agent;
   request.followRedirects = !options.forbidRedirect;

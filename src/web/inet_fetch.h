@@ -1,6 +1,6 @@
 #pragma once
 // The page request of the query worker and of the result link: one HTTP or
-// HTTPS request with default headers, optional body, cookies and proxy,
+// HTTPS GET with default headers, cookies and proxy,
 // returning the body exactly as received. Synchronous; safe on any thread.
 
 #include <chrono>
@@ -13,17 +13,13 @@
 namespace quenlit {
 
 struct InetFetchOptions {
-  int method = 0;   // HTTP method index (see HttpMethodName); out of range: GET
-  Text sendText{};  // body when sendBytes is empty
   // Cookie text to send; given at all (even empty) it switches off the
   // process-wide cookie jar, and with mergeCookies the result's cookies are
   // the merge.
   std::optional<Text> cookies{};
   Text headers{};               // extra header block, "\r\n" separated
   bool forbidRedirect = false;  // return a redirect response itself
-  // Body bytes; for a method other than GET an empty one means sendText's bytes.
-  Bytes sendBytes{};
-  Text proxy{};  // "host:port" HTTP proxy; empty: the system's (see ChooseProxy)
+  Text proxy{};                 // "host:port" HTTP proxy; empty: the system's (see ChooseProxy)
   bool mergeCookies = true;
   std::chrono::milliseconds deadline{60000};  // the whole transfer
   // When set, the body is appended here instead of to the result's (not owned).

@@ -42,7 +42,7 @@ const Text& ErrorText(ErrorCode code) {
 
 // The request header block: the caller's lines, then each default line whose
 // marker is missing; every line ends in "\r\n".
-Text HeaderBlock(const WinHttpFetchOptions& options, int method) {
+Text HeaderBlock(const WinHttpFetchOptions& options) {
   Text block = options.headers.empty() ? Text() : options.headers + "\r\n";
   const auto addDefault = [&](std::string_view marker, std::string_view line, bool ignoreCase) {
     if (Find(block, marker, 1, ignoreCase) == -1) block.append(line);
@@ -54,9 +54,6 @@ Text HeaderBlock(const WinHttpFetchOptions& options, int method) {
   addDefault("Accept: ", "Accept: text/html, application/xhtml+xml, */*\r\n", true);
   addDefault("Accept-Encoding: ", "Accept-Encoding: gbk, GB2312\r\n", true);
   addDefault("Accept-Language: ", "Accept-Language: zh-cn\r\n", true);
-  if (method == kMethodPost) {
-    addDefault("Content-Type:", "Content-Type: application/x-www-form-urlencoded\r\n", false);
-  }
   addDefault("Cache-Control: ", "Cache-Control: no-cache\r\n", true);
   if (options.cookies && !options.cookies->empty() && Find(block, "Cookie: ", 1, true) == -1) {
     block += "Cookie: " + *options.cookies + "\r\n";
@@ -117,21 +114,18 @@ FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options
     }
     return std::move(out);
   };
-  const int method = MethodIndex(options.method);
   const std::optional<WebAddress> parsed = ParseWebAddress(address);
   if (!parsed) return fail(kBadUrl, FetchFailure::kBadAddress);
   out.host = parsed->host;
   CurlEasy easy = NewEasyHandle();
   if (!easy) return fail(kNoSession, FetchFailure::kOther);
-  const std::optional<std::vector<std::string>> lines = HeaderLines(HeaderBlock(options, method));
+  const std::optional<std::vector<std::string>> lines = HeaderLines(HeaderBlock(options));
   if (!lines) return fail(kRefusedHeaders, FetchFailure::kOther);
 
   const long long timeoutMs =
       options.timeoutSeconds > 0 ? options.timeoutSeconds * 1000LL : 30000LL;
   TransferRequest request;
   request.url = parsed->url;
-  request.method = std::string(HttpMethodName(method));
-  request.body = BodyFor(request.method, options.sendText);
   request.headers = *lines;
   request.followRedirects = !options.forbidRedirect;
   request.httpsRedirectsOnly = parsed->url.rfind("https:", 0) == 0;

@@ -14,8 +14,6 @@
 namespace quenlit {
 
 struct WinHttpFetchOptions {
-  int method = 0;   // HTTP method index (see HttpMethodName); out of range: GET
-  Text sendText{};  // body bytes
   // Cookie text sent in a "Cookie" line; given at all, the request also keeps
   // the cookies of its redirect hops, and with mergeCookies the result's
   // cookies are the merge. nullopt: not given.

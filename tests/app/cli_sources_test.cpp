@@ -66,6 +66,12 @@ std::vector<std::string> Titles(const std::string& jsonLines) {
 TEST_F(CliSourcesTest, PrintedTableEditedAndExtendedDrivesTheQuery) {
   const CliRun printed = Cli({"--print-sources"});
   ASSERT_EQ(printed.status, 0) << printed.err;
+  // The experience site's requests and the web search's rows, by their names.
+  EXPECT_NE(printed.out.find("headers = 'browser'\nquestion_gives_rows = false\n"),
+            std::string::npos);
+  EXPECT_NE(
+      printed.out.find("question_gives_rows = true\nhtml_texts = true\ndrop_date_span = true\n"),
+      std::string::npos);
   std::string text = printed.out;
   const std::string old = R"(question = 'class="ti">(.*?)</a>')";
   const std::size_t at = text.find(old);

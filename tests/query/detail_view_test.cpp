@@ -66,12 +66,13 @@ TEST(DetailPanes, ShowTheSitesHashAsItIs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
-    const bool webSearch = SourceTable()[c.source].traits.questionYieldsAll;
+    const SourceTraits traits = SourceTable()[c.source].traits;
+    const bool webSearch = traits.rowsFromQuestion;
     const RegexSubject page(testing::G(c.page));
-    const QuestionStage questions = ExtractQuestions(
-        page, webSearch ? "<q>(.*?)\\|(.*?)\\|(.*?)</q>" : "<q>(.*?)</q>", webSearch);
+    const QuestionStage questions =
+        ExtractQuestions(page, webSearch ? "<q>(.*?)\\|(.*?)\\|(.*?)</q>" : "<q>(.*?)</q>", traits);
     ASSERT_EQ(questions.results.size(), 1u);
-    const AnswerStage answers = ExtractAnswers(page, "<a>(.*?)</a>", webSearch, 1);
+    const AnswerStage answers = ExtractAnswers(page, "<a>(.*?)</a>", traits, 1);
     ASSERT_EQ(answers.matches, 1);
     const Text answer = webSearch ? *questions.results[0].answer : answers.answers.at(0);
     EXPECT_EQ(ColouredRtf("#0" + questions.results[0].question),

@@ -33,10 +33,10 @@ RawServer Serving(std::function<std::string(const std::string&)> answer) {
 }
 
 SearchRequest RequestTo(const RawServer& server, int pages,
-                        RequestRoutine routine = RequestRoutine::kCom) {
+                        RequestHeaders headers = RequestHeaders::kMinimal) {
   SearchRequest request;
   request.row.searchAddress = server.url("/s?wd=");
-  request.row.traits.request = routine;
+  request.row.traits.headers = headers;
   request.keyword = "k";
   request.pages = pages;
   return request;
@@ -56,7 +56,7 @@ TEST(PageFetch, ManyCookiesAreCappedPerHost) {
   std::string cookies;
   // Within the header block cap: 10,000 lines of about 20 bytes.
   for (int i = 0; i < 10000; ++i) cookies += "Set-Cookie: c" + std::to_string(i) + "=v\r\n";
-  for (RequestRoutine routine : {RequestRoutine::kCom, RequestRoutine::kInet}) {
+  for (RequestHeaders routine : {RequestHeaders::kMinimal, RequestHeaders::kBrowser}) {
     RawServer server = Serving([&](const std::string& target) {
       return RawServer::Response("200 OK", target.find("pn=") == std::string::npos ? cookies : "",
                                  "page");
@@ -67,7 +67,7 @@ TEST(PageFetch, ManyCookiesAreCappedPerHost) {
     ASSERT_EQ(pages->pages.size(), 2u);
     EXPECT_EQ(pages->pages[0].verdict.kind, PageVerdictKind::kFetched);
     ASSERT_EQ(server.requests().size(), 2u);
-    if (routine == RequestRoutine::kInet) continue;  // libcurl's own jar sends those
+    if (routine == RequestHeaders::kBrowser) continue;  // libcurl's own jar sends those
     EXPECT_EQ(pages->cookiesDropped, 10000 - kMaxCookiesPerHost);
     const std::string sent = server.requests()[1].header("Cookie").value_or("");
     EXPECT_EQ(std::count(sent.begin(), sent.end(), '='), kMaxCookiesPerHost);
@@ -100,13 +100,13 @@ TEST(PageFetch, HttpsIsNotFollowedToHttp) {
     res.set_redirect(req.get_param_value("wd") == "down" ? plain.url("/page")
                                                          : secure.url("/page"));
   });
-  for (const RequestRoutine routine : {RequestRoutine::kCom, RequestRoutine::kInet}) {
+  for (const RequestHeaders routine : {RequestHeaders::kMinimal, RequestHeaders::kBrowser}) {
     for (const bool down : {false, true}) {
-      SCOPED_TRACE(std::string(routine == RequestRoutine::kCom ? "com" : "inet") +
+      SCOPED_TRACE(std::string(routine == RequestHeaders::kMinimal ? "minimal" : "browser") +
                    (down ? " to http" : " to https"));
       SearchRequest request;
       request.row.searchAddress = secure.url("/s?wd=");
-      request.row.traits.request = routine;
+      request.row.traits.headers = routine;
       request.keyword = down ? "down" : "up";
       request.pages = 1;
       const std::size_t plainBefore = plain.requests().size();

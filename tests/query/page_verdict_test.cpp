@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gbk_literal.h"
+#include "query/site_hosts.h"
 #include "text/escaped.h"
 
 namespace quenlit {
@@ -174,7 +175,7 @@ TEST(PageVerdict, ClassifiesEachShape) {
     page.transferFailed = c.failed;
     page.failureReason = c.failureReason;
     page.body = c.body;
-    const PageVerdict verdict = ClassifyPage(page);
+    const PageVerdict verdict = ClassifyPage(page, SiteHosts().VerificationHosts);
     EXPECT_EQ(verdict.kind, c.kind) << c.what;
     EXPECT_EQ(verdict.reason, c.reason) << c.what << ": " << Escaped(verdict.reason);
     EXPECT_EQ(verdict.bodyBytes, c.body.size()) << c.what;
@@ -186,19 +187,20 @@ TEST(PageVerdict, NamesTheHostThePageCameFrom) {
   PageResponse page;
   page.address = "https://Zhidao.Baidu.com:8443/search?word=x";
   page.transferFailed = true;
-  EXPECT_EQ(ClassifyPage(page).host, "zhidao.baidu.com:8443");
+  EXPECT_EQ(ClassifyPage(page, SiteHosts().VerificationHosts).host, "zhidao.baidu.com:8443");
   page.finalAddress = "https://www.baidu.com/after";
-  EXPECT_EQ(ClassifyPage(page).host, "www.baidu.com");
+  EXPECT_EQ(ClassifyPage(page, SiteHosts().VerificationHosts).host, "www.baidu.com");
 }
 
 TEST(PageVerdict, VerificationHostsCanBeGiven) {
-  constexpr std::string_view hosts[] = {"localhost:9443"};
+  const std::vector<std::string> hosts = {"localhost:9443"};
   PageResponse page;
   page.address = "https://127.0.0.1:9443/search?word=x";
   page.status = 302;
   page.redirectLocation = "https://localhost:9443/static/captcha/";
   EXPECT_EQ(ClassifyPage(page, hosts).kind, kBlocked);
-  EXPECT_EQ(ClassifyPage(page).kind, kNotFetched) << "the default hosts are the real ones";
+  EXPECT_EQ(ClassifyPage(page, SiteHosts().VerificationHosts).kind, kNotFetched)
+      << "the default hosts are the real ones";
 }
 
 }  // namespace

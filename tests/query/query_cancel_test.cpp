@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -94,6 +95,40 @@ TEST_F(QueryCancelTest, AStopDuringTheAnswersEndsTheQueryBeforeTheAddresses) {
   EXPECT_TRUE(events_.Ends().empty());
   const std::vector<Text> states = events_.States();
   EXPECT_EQ(std::ranges::find(states, G("状态：完成")), states.end());
+}
+
+// A cancel that lands before the query's thread has told anything: the
+// thread's first progress text comes after Cancel has returned, past any
+// stop check of the worker's, and must not reach the caller. A thread that
+// starts before the cancel tells it before Cancel returns, which is allowed:
+// repeated so that most rounds take the late path.
+TEST_F(QueryCancelTest, NoEventFollowsACancelThatCameFirst) {
+  class AfterCancel final : public QueryEvents {
+   public:
+    void Progress(const Text&) override { Count(); }
+    void State(QueryState) override { Count(); }
+    void RowsCleared() override { Count(); }
+    void RowsAdded(const std::vector<RowCells>&) override { Count(); }
+    void CellsChanged(const std::vector<CellUpdate>&) override { Count(); }
+    void Finished(const QueryEnd&) override { Count(); }
+
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> late{0};
+
+   private:
+    void Count() {
+      if (cancelled) ++late;
+    }
+  } events;
+  QueryEngine engine(events);
+  for (int round = 0; round < 50; ++round) {
+    events.cancelled = false;
+    ASSERT_TRUE(engine.Start(Request(0, 1, "手机")));
+    engine.Cancel();
+    events.cancelled = true;
+    engine.Wait();
+  }
+  EXPECT_EQ(events.late, 0);
 }
 
 TEST_F(QueryCancelTest, ANewQueryRightAfterACancelStartsAtOnce) {

@@ -48,43 +48,43 @@ TEST_F(QueryFailureTest, EachCauseHasItsOwnTextAndCode) {
   struct Case {
     const char* name;
     Answer answer;
-    int exitCode;
+    OutcomeKind kind;
     std::string pane;  // UTF-8; a prefix for the blocked cases
     std::size_t requests;
   };
   const std::string blocked = "查询失败，站点要求安全验证（";
   const std::vector<Case> cases = {
       {"verification title",
-       Body("<html><head><title>百度安全验证</title></head><body>...</body></html>"), kExitBlocked,
-       blocked, 1},
+       Body("<html><head><title>百度安全验证</title></head><body>...</body></html>"),
+       OutcomeKind::kBlocked, blocked, 1},
       {"redirect to the verification host",
        [&](const httplib::Request&, httplib::Response& response) {
          response.status = 302;
          response.set_header("Location", captcha);
        },
-       kExitBlocked, blocked, 1},
+       OutcomeKind::kBlocked, blocked, 1},
       {"short reload page",
        Body("<html><script>location.replace(location.href.replace(\"https://\",\"http://\"));"
             "</script></html>"),
-       kExitBlocked, blocked, 1},
+       OutcomeKind::kBlocked, blocked, 1},
       {"script to the verification host",
-       Body("<html><script>location.href = '" + captcha + "';</script></html>"), kExitBlocked,
-       blocked, 1},
+       Body("<html><script>location.href = '" + captcha + "';</script></html>"),
+       OutcomeKind::kBlocked, blocked, 1},
       {"short page titled as the network warning",
-       Body("<html><head><title>网络不给力</title></head><body>...</body></html>"), kExitBlocked,
-       blocked, 1},
+       Body("<html><head><title>网络不给力</title></head><body>...</body></html>"),
+       OutcomeKind::kBlocked, blocked, 1},
       {"JSON refusal", Body(R"({"errno":-1,"errmsg":"spam user"})", 200, "application/json"),
-       kExitBlocked, blocked, 1},
-      {"JSON anti flag", Body(R"({"antiFlag":1,"data":[]})", 200, "application/json"), kExitBlocked,
-       blocked, 1},
-      {"HTTP 403", Body("forbidden", 403), kExitBlocked, blocked, 1},
-      {"HTTP 429", Body("slow down", 429), kExitBlocked, blocked, 1},
-      {"HTTP 404 on every page", Body("gone", 404), kExitNotFetched,
+       OutcomeKind::kBlocked, blocked, 1},
+      {"JSON anti flag", Body(R"({"antiFlag":1,"data":[]})", 200, "application/json"),
+       OutcomeKind::kBlocked, blocked, 1},
+      {"HTTP 403", Body("forbidden", 403), OutcomeKind::kBlocked, blocked, 1},
+      {"HTTP 429", Body("slow down", 429), OutcomeKind::kBlocked, blocked, 1},
+      {"HTTP 404 on every page", Body("gone", 404), OutcomeKind::kNotFetched,
        "查询失败，127.0.0.1:" + std::to_string(sites_.server().port()) +
            " 没有返回页面（HTTP 404）",
        3},
       {"pages without results", Body("<html><body><p>没有找到相关结果</p></body></html>"),
-       kExitNothingFound, "查询失败，您可以尝试更改搜索词~", 3},
+       OutcomeKind::kNothingFound, "查询失败，您可以尝试更改搜索词~", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,7 +97,7 @@ TEST_F(QueryFailureTest, EachCauseHasItsOwnTextAndCode) {
     EXPECT_EQ(events_.States().back(), G("状态：失败"));
     ASSERT_FALSE(events_.Ends().empty());
     EXPECT_FALSE(events_.Ends().back().completed);
-    EXPECT_EQ(events_.Ends().back().outcome.exitCode, c.exitCode);
+    EXPECT_EQ(events_.Ends().back().outcome.kind, c.kind);
   }
   for (const RawRequest& request : sites_.server().requests()) {
     EXPECT_EQ(request.target.find("/static/captcha"), std::string::npos) << "followed the redirect";
@@ -111,7 +111,7 @@ TEST_F(QueryFailureTest, AnUnreachableSiteIsNamedWithTheReason) {
   Query(std::move(request));
   EXPECT_EQ(AnsiToUtf8(Pane1()), "查询失败，无法连接到 " + host + "（" +
                                      AnsiToUtf8(FailureReason(FetchFailure::kConnect)) + "）");
-  EXPECT_EQ(events_.Ends().back().outcome.exitCode, kExitNotFetched);
+  EXPECT_EQ(events_.Ends().back().outcome.kind, OutcomeKind::kNotFetched);
 }
 
 // The site answered, then the transfer failed: the text says so, and names
@@ -151,13 +151,13 @@ TEST_F(QueryFailureTest, AFailedTransferIsWordedByWhatFailed) {
     Query(AnswersRequest(1));
     SetProxyOverride(std::nullopt);
     EXPECT_EQ(AnsiToUtf8(Pane1()), c.pane);
-    EXPECT_EQ(events_.Ends().back().outcome.exitCode, kExitNotFetched);
+    EXPECT_EQ(events_.Ends().back().outcome.kind, OutcomeKind::kNotFetched);
   }
 }
 
 TEST_F(QueryFailureTest, AMissingPageAmidResultsLeavesTheQueryDone) {
   // Page 2 blocked: page 1's rows stand, page 3 is not asked for, and the
-  // notes name both.
+  // outcome tells both.
   sites_.AnswerPage(1, 2, Body("forbidden", 403));
   Query(AnswersRequest(3));
   EXPECT_EQ(events_.Rows().size(), 3u);
@@ -165,10 +165,11 @@ TEST_F(QueryFailureTest, AMissingPageAmidResultsLeavesTheQueryDone) {
   EXPECT_EQ(sites_.SearchTargets().size(), 2u);
   const QueryEnd end = events_.Ends().back();
   EXPECT_TRUE(end.completed);
-  EXPECT_EQ(end.outcome.exitCode, kExitDone);
-  ASSERT_EQ(end.outcome.notes.size(), 2u);
-  EXPECT_EQ(end.outcome.notes[0].rfind(G("第2页未取到")), 0u);
-  EXPECT_EQ(end.outcome.notes[1].rfind(G("第3页未请求")), 0u);
+  EXPECT_EQ(end.outcome.kind, OutcomeKind::kRowsFound);
+  ASSERT_EQ(end.outcome.verdicts.size(), 2u) << "page 3 not asked for";
+  EXPECT_EQ(end.outcome.verdicts[0].kind, PageVerdictKind::kFetched);
+  EXPECT_EQ(end.outcome.verdicts[1].kind, PageVerdictKind::kBlocked);
+  EXPECT_EQ(end.outcome.pageCount, 3);
 }
 
 TEST_F(QueryFailureTest, PagesAreReadByTheCharsetTheyDeclare) {

@@ -37,11 +37,11 @@ TEST(SourceTable, RowsCarryTheHostsAndPatterns) {
 TEST(SourceTable, RowsCarryWhatSetsEachSourceApart) {
   using enum CharsetFamily;
   const std::array<SourceTraits, kSourceCount> expected = {{
-      {KeywordForm::kUtf8Percent, kUtf8, RequestRoutine::kInet, false, false, 10},
-      {KeywordForm::kAsTyped, kCp936, RequestRoutine::kCom, false, false, 10},
-      {KeywordForm::kAsTyped, kUtf8, RequestRoutine::kCom, false, false, 10},
-      {KeywordForm::kAsTyped, kCp936, RequestRoutine::kCom, false, false, 10},
-      {KeywordForm::kAsTyped, kUtf8, RequestRoutine::kCom, true, true, 10},
+      {KeywordForm::kUtf8Percent, kUtf8, RequestHeaders::kBrowser, false, false, false, false, 10},
+      {KeywordForm::kAsTyped, kCp936, RequestHeaders::kMinimal, false, false, false, false, 10},
+      {KeywordForm::kAsTyped, kUtf8, RequestHeaders::kMinimal, false, false, false, false, 10},
+      {KeywordForm::kAsTyped, kCp936, RequestHeaders::kMinimal, false, false, false, false, 10},
+      {KeywordForm::kAsTyped, kUtf8, RequestHeaders::kMinimal, true, true, true, true, 10},
   }};
   const auto table = SourceTable();
   for (int i = 0; i < kSourceCount; ++i) EXPECT_EQ(table[i].traits, expected[i]) << "source " << i;

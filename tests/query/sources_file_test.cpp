@@ -92,6 +92,20 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
        Source("例子", "question_yields_all = true\n")
            .replace(Source("例子").find("(.*?)\">"), 5, ".*?"),
        added, ""},
+      {"address without a group where the question gives rows",
+       Source("例子", "question_gives_rows = true\n")
+           .replace(Source("例子").find("(.*?)\">"), 5, ".*?"),
+       added, ""},
+      {"address without a group where the question gives none",
+       Source("例子", "question_yields_all = true\nquestion_gives_rows = false\n")
+           .replace(Source("例子").find("(.*?)\">"), 5, ".*?"),
+       kBuiltInNames, "键“address”是没有捕获组的正则表达式"},
+      {"unknown headers", Source("例子", "headers = 'inet'\n"), kBuiltInNames,
+       "键“headers”只能是“browser”或“minimal”"},
+      {"unknown request routine", Source("例子", "request = 'browser'\n"), kBuiltInNames,
+       "键“request”只能是“com”或“inet”"},
+      {"flag that is no boolean", Source("例子", "html_texts = 'yes'\n"), kBuiltInNames,
+       "键“html_texts”只能是true或false"},
       {"bytes that are no UTF-8", Source("例子") + "# \xff\n", kBuiltInNames,
        "sources.toml 第8行第3列：此处不是有效的UTF-8文本"},
       {"surrogate in a string", "[[source]]\nname = 'a\xed\xa0\x80'\n", kBuiltInNames,
@@ -176,8 +190,10 @@ TEST(SourcesFile, ReadsEveryKeyIntoTheRow) {
   const SourcesLoad load = MergeSources(Source("百度知道",
                                                "keyword = 'utf8-percent'\n"
                                                "page_encoding = 'UTF8'\n"
-                                               "request = 'inet'\n"
-                                               "question_yields_all = true\n"
+                                               "headers = 'browser'\n"
+                                               "question_gives_rows = true\n"
+                                               "html_texts = false\n"
+                                               "drop_date_span = true\n"
                                                "resolve_links = true\n"
                                                "page_step = 1\n"
                                                "time_range = '&from={start}&to={end}'\n"),
@@ -189,12 +205,44 @@ TEST(SourcesFile, ReadsEveryKeyIntoTheRow) {
   EXPECT_EQ(row.answerPattern, "<p class=\"a\">(.*?)</p>");
   EXPECT_EQ(row.addressPattern, "<a href=\"(.*?)\">");
   EXPECT_EQ(row.addressPrefix, "https://example.org");
-  const SourceTraits expected{
-      KeywordForm::kUtf8Percent, CharsetFamily::kUtf8, RequestRoutine::kInet, true, true, 1};
+  const SourceTraits expected{KeywordForm::kUtf8Percent,
+                              CharsetFamily::kUtf8,
+                              RequestHeaders::kBrowser,
+                              true,
+                              false,
+                              true,
+                              true,
+                              1};
   EXPECT_EQ(row.traits, expected);
   EXPECT_EQ(row.timeRange, "&from={start}&to={end}");
   // Keys left out take the defaults, whatever the built-in row had.
   EXPECT_EQ(MergeSources(Source("百度经验"), "f", SourceTable()).table[0].traits, SourceTraits{});
+}
+
+// Files written before the keys were renamed load as they did; a new key
+// given beside an old one wins, whichever comes first.
+TEST(SourcesFile, ReadsTheOldKeys) {
+  using enum RequestHeaders;
+  const struct {
+    const char* keys;
+    SourceTraits traits;
+  } cases[] = {
+      {"request = 'inet'\n", {.headers = kBrowser}},
+      {"request = 'com'\n", {.headers = kMinimal}},
+      {"question_yields_all = true\n",
+       {.rowsFromQuestion = true, .htmlTexts = true, .dropsDateSpan = true}},
+      {"question_yields_all = false\n", {}},
+      {"request = 'inet'\nheaders = 'minimal'\n", {.headers = kMinimal}},
+      {"headers = 'minimal'\nrequest = 'inet'\n", {.headers = kMinimal}},
+      {"drop_date_span = false\nquestion_yields_all = true\n",
+       {.rowsFromQuestion = true, .htmlTexts = true}},
+      {"question_yields_all = false\nhtml_texts = true\n", {.htmlTexts = true}},
+  };
+  for (const auto& c : cases) {
+    const SourcesLoad load = MergeSources(Source("例子", c.keys), "f", SourceTable());
+    ASSERT_TRUE(load.problems.empty()) << c.keys << load.problems.front();
+    EXPECT_EQ(load.table.back().traits, c.traits) << c.keys;
+  }
 }
 
 TEST(SourcesFile, ReadsALayoutIntoTheRow) {
@@ -224,14 +272,23 @@ TEST(SourcesFile, PrintedTableReadsBackTheSame) {
   awkward.name = G("引号'与\\反斜杠");
   awkward.questionPattern = "it's \"(.*?)\"\\s+'''\n\t\x7f";
   awkward.addressPrefix = "";
-  awkward.traits = {
-      KeywordForm::kUtf8Percent, CharsetFamily::kCp936, RequestRoutine::kInet, true, false, 7};
+  awkward.traits = {KeywordForm::kUtf8Percent,
+                    CharsetFamily::kCp936,
+                    RequestHeaders::kBrowser,
+                    true,
+                    false,
+                    true,
+                    false,
+                    7};
   const std::vector<std::vector<SourceRow>> tables = {
       {builtIn.begin(), builtIn.end()},
       {builtIn[1], builtIn[3], awkward},  // built-in 0, 2 and 4 hidden
   };
   for (const auto& table : tables) {
     const std::string text = SourcesFileText(table, builtIn);
+    // Written with the names that say what each key does.
+    EXPECT_EQ(text.find("request ="), std::string::npos) << text;
+    EXPECT_EQ(text.find("question_yields_all"), std::string::npos) << text;
     const SourcesLoad load = MergeSources(text, "printed", builtIn);
     ASSERT_TRUE(load.problems.empty()) << load.problems.front() << "\n" << text;
     EXPECT_EQ(load.table, table) << text;

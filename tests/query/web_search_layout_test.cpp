@@ -48,7 +48,7 @@ class WebSearchLayoutTest : public testing::EngineTest {
     EXPECT_EQ(events_.States().back(), G("状态：完成"));
     ASSERT_FALSE(events_.Ends().empty());
     EXPECT_TRUE(events_.Ends().back().completed);
-    EXPECT_EQ(events_.Ends().back().outcome.exitCode, kExitDone);
+    EXPECT_EQ(events_.Ends().back().outcome.kind, OutcomeKind::kRowsFound);
   }
 };
 
@@ -152,7 +152,7 @@ TEST_F(WebSearchLayoutTest, AVerificationPageIsNotReadByTheLayout) {
   Query(kWebSearch, 1, "Hello");
   EXPECT_TRUE(events_.Rows().empty());
   ASSERT_FALSE(events_.Ends().empty());
-  EXPECT_EQ(events_.Ends().back().outcome.exitCode, kExitBlocked);
+  EXPECT_EQ(events_.Ends().back().outcome.kind, OutcomeKind::kBlocked);
 }
 
 TEST_F(WebSearchLayoutTest, APageNeitherMatchesEndsAsBefore) {
@@ -162,7 +162,7 @@ TEST_F(WebSearchLayoutTest, APageNeitherMatchesEndsAsBefore) {
   Query(request);
   EXPECT_TRUE(events_.Rows().empty());
   EXPECT_EQ(events_.Progress().back(), G("查询失败，您可以尝试更改搜索词~"));
-  EXPECT_EQ(events_.Ends().back().outcome.exitCode, kExitNothingFound);
+  EXPECT_EQ(events_.Ends().back().outcome.kind, OutcomeKind::kNothingFound);
 }
 
 }  // namespace

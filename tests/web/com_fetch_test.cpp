@@ -27,82 +27,29 @@ const std::string kUa = std::string("User-Agent: ") + kIeAgent;
 TEST_F(ComFetchTest, HeaderBlocksAndBodies) {
   struct Row {
     const char* name;
-    int method;
-    std::string headers, sendText, sendBytes, cookies;
+    std::string headers, cookies;
     bool cookiesGiven;
-    std::string methodSent;
-    Lines expected;  // after Host; "R" stands for the Referer line
-    std::string body;
+    Lines expected;    // after Host; "R" stands for the Referer line
     Lines headersOut;  // the block handed back, "R" again for the Referer line
   };
   const Row rows[] = {
       {"address alone",
-       0,
-       "",
-       "",
        "",
        "",
        false,
-       "GET",
        {"Accept: */*", "R", "Accept-Language: zh-cn", kUa},
-       "",
        {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
       {"agent in other letter case is replaced by the default",
-       0,
        "user-agent: X",
        "",
-       "",
-       "",
        false,
-       "GET",
        {kUa, "Accept: */*", "R", "Accept-Language: zh-cn"},
-       "",
        {"user-agent: X", "Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
       {"cookie header set apart from the block",
-       0,
-       "",
-       "",
        "",
        "a=1",
        true,
-       "GET",
        {"Cookie: a=1", "Accept: */*", "R", "Accept-Language: zh-cn", kUa},
-       "",
-       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
-      {"post sends the text with the form type",
-       1,
-       "",
-       "q=1",
-       "",
-       "",
-       false,
-       "POST",
-       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa,
-        "Content-Type: application/x-www-form-urlencoded", "Content-Length: 3"},
-       "q=1",
-       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa,
-        "Content-Type: application/x-www-form-urlencoded"}},
-      {"a get sends its text too",
-       0,
-       "",
-       "t",
-       "",
-       "",
-       false,
-       "GET",
-       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa, "Content-Length: 1"},
-       "t",
-       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
-      {"bytes win over text",
-       3,
-       "",
-       "text",
-       std::string("b\0b", 3),
-       "",
-       false,
-       "PUT",
-       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa, "Content-Length: 3"},
-       std::string("b\0b", 3),
        {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
   };
   for (const Row& row : rows) {
@@ -115,19 +62,16 @@ TEST_F(ComFetchTest, HeaderBlocksAndBodies) {
       return lines;
     };
     const FetchResult reply =
-        ComFetch(address, {.method = row.method,
-                           .sendText = row.sendText,
-                           .cookies = row.cookiesGiven ? std::optional(row.cookies) : std::nullopt,
-                           .headers = row.headers,
-                           .sendBytes = row.sendBytes});
+        ComFetch(address, {.cookies = row.cookiesGiven ? std::optional(row.cookies) : std::nullopt,
+                           .headers = row.headers});
     EXPECT_EQ(reply.body, "ok") << row.name;
     EXPECT_EQ(reply.status, 200) << row.name;
     ASSERT_EQ(server.requests().size(), 1u) << row.name;
     const test::RawRequest request = server.requests()[0];
-    EXPECT_EQ(request.method, row.methodSent) << row.name;
+    EXPECT_EQ(request.method, "GET") << row.name;
     EXPECT_EQ(request.target, "/p?q=1") << row.name;
     EXPECT_EQ(LinesAfterHost(request), resolve(row.expected)) << row.name;
-    EXPECT_EQ(request.body, row.body) << row.name;
+    EXPECT_EQ(request.body, "") << row.name;
     EXPECT_EQ(Split(reply.sentHeaders, "\r\n"), resolve(row.headersOut)) << row.name;
   }
 }
@@ -167,10 +111,14 @@ TEST_F(ComFetchTest, RedirectsAndTheCallersRequestObject) {
   EXPECT_EQ(reply.status, 302);
   EXPECT_NE(Find(reply.headers, "Location: /home\r\n"), -1) << reply.headers;
 
-  // A caller's object keeps its cookies across calls.
+  // One request object keeps its cookies across requests.
   HttpRequest shared;
-  ComFetch(server.url("/login"), {.forbidRedirect = true, .requestObject = &shared});
-  EXPECT_EQ(ComFetch(server.url("/home"), {.requestObject = &shared}).body, "cookie session=42");
+  ASSERT_TRUE(shared.Open("GET", server.url("/login"), false));
+  shared.SetOption(HttpRequest::kOptionEnableRedirects, 0);
+  shared.Send("");
+  ASSERT_TRUE(shared.Open("GET", server.url("/home"), false));
+  shared.Send("");
+  EXPECT_EQ(shared.ResponseBody(), "cookie session=42");
 }
 
 TEST_F(ComFetchTest, TimeOutOnAStalledServer) {
@@ -237,12 +185,7 @@ TEST_F(ComFetchTest, ProxyCredentials) {
   EXPECT_EQ(seen[1].header("Proxy-Authorization"), credentials);
 
   ForwardProxy open;
-  EXPECT_EQ(ComFetch(plain.url("/p"), {.proxy = open.address(),
-                                       .proxyUser = "user",
-                                       .proxyPassword = "pass",
-                                       .proxyAuthMode = 2})
-                .body,
-            "plain");
+  EXPECT_EQ(ComFetch(plain.url("/p"), {.proxy = open.address()}).body, "plain");
   RawServer direct(RawServer::Replying(RawServer::Response("200 OK", "", "direct")));
   EXPECT_EQ(ComFetch(direct.url("/"), {.proxyUser = "user", .proxyPassword = "pass"}).body,
             "direct");

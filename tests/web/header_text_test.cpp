@@ -104,13 +104,6 @@ TEST(HeaderText, AddDefaultHeader) {
   }
 }
 
-TEST(HeaderText, MethodIndex) {
-  const std::pair<int, const char*> rows[] = {
-      {0, "GET"},   {1, "POST"},    {2, "HEAD"}, {3, "PUT"}, {4, "OPTIONS"}, {5, "DELETE"},
-      {6, "TRACE"}, {7, "CONNECT"}, {8, "GET"},  {9, "GET"}, {-1, "GET"}};
-  for (const auto& [index, name] : rows) EXPECT_EQ(HttpMethodName(index), name) << index;
-}
-
 TEST(HeaderText, NormalizeSetCookie) {
   EXPECT_EQ(NormalizeSetCookie("HTTP/1.1 200 OK\r\nset-cookie: a=1\r\nSET-COOKIE: b=2\r\n"),
             "HTTP/1.1 200 OK\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\n");

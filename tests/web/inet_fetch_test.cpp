@@ -40,115 +40,43 @@ TEST_F(InetFetchTest, AddressAloneSendsTheDefaultBlock) {
 TEST_F(InetFetchTest, HeaderBlocksAndBodies) {
   struct Row {
     const char* name;
-    int method;
-    std::string headers, sendText, cookies;
+    std::string headers, cookies;
     bool cookiesGiven;
-    std::string method_sent;
     Lines expected;  // after Host; "R" stands for the Referer line
-    std::string body;
   };
   const std::string ua = std::string("User-Agent: ") + kIeAgent;
   const Row rows[] = {
       {"agent in any letter case, kept in the block",
-       0,
        "user-agent: X",
        "",
-       "",
        false,
-       "GET",
-       {"user-agent: X", "Accept: */*", "R", "Accept-Language: zh-cn"},
-       ""},
+       {"user-agent: X", "Accept: */*", "R", "Accept-Language: zh-cn"}},
       {"caller's Accept and Referer kept",
-       0,
        "Referer: r\r\nAccept: a/b",
        "",
-       "",
        false,
-       "GET",
-       {ua, "Referer: r", "Accept: a/b", "Accept-Language: zh-cn"},
-       ""},
-      {"post sends the text with the form type",
-       1,
-       "",
-       "a=1",
-       "",
-       false,
-       "POST",
-       {ua, "Accept: */*", "R", "Accept-Language: zh-cn",
-        "Content-Type: application/x-www-form-urlencoded", "Content-Length: 3"},
-       "a=1"},
-      {"caller's content type kept",
-       1,
-       "Content-Type: text/plain",
-       "x",
-       "",
-       false,
-       "POST",
-       {ua, "Content-Type: text/plain", "Accept: */*", "R", "Accept-Language: zh-cn",
-        "Content-Length: 1"},
-       "x"},
-      {"get never sends the text",
-       0,
-       "",
-       "a=1",
-       "",
-       false,
-       "GET",
-       {ua, "Accept: */*", "R", "Accept-Language: zh-cn"},
-       ""},
-      {"method 9 is a get",
-       9,
-       "",
-       "",
-       "",
-       false,
-       "GET",
-       {ua, "Accept: */*", "R", "Accept-Language: zh-cn"},
-       ""},
-      {"put sends an empty body",
-       3,
-       "",
-       "",
-       "",
-       false,
-       "PUT",
-       {ua, "Accept: */*", "R", "Accept-Language: zh-cn", "Content-Length: 0"},
-       ""},
+       {ua, "Referer: r", "Accept: a/b", "Accept-Language: zh-cn"}},
       {"cookie text gets its header name",
-       0,
-       "",
        "",
        "a=1",
        true,
-       "GET",
-       {ua, "Accept: */*", "R", "Accept-Language: zh-cn", "Cookie: a=1"},
-       ""},
+       {ua, "Accept: */*", "R", "Accept-Language: zh-cn", "Cookie: a=1"}},
       {"cookie line taken as it is",
-       0,
-       "",
        "",
        "Cookie: a=1",
        true,
-       "GET",
-       {ua, "Accept: */*", "R", "Accept-Language: zh-cn", "Cookie: a=1"},
-       ""},
+       {ua, "Accept: */*", "R", "Accept-Language: zh-cn", "Cookie: a=1"}},
       {"empty cookies add no line",
-       0,
-       "",
        "",
        "",
        true,
-       "GET",
-       {ua, "Accept: */*", "R", "Accept-Language: zh-cn"},
-       ""},
+       {ua, "Accept: */*", "R", "Accept-Language: zh-cn"}},
   };
   for (const Row& row : rows) {
     RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
     const std::string address = server.url("/p");
     const FetchResult reply =
-        InetFetch(address, {.method = row.method,
-                            .sendText = row.sendText,
-                            .cookies = row.cookiesGiven ? std::optional(row.cookies) : std::nullopt,
+        InetFetch(address, {.cookies = row.cookiesGiven ? std::optional(row.cookies) : std::nullopt,
                             .headers = row.headers});
     EXPECT_EQ(reply.body, "ok") << row.name;
     EXPECT_TRUE(reply.ok()) << row.name;
@@ -159,9 +87,9 @@ TEST_F(InetFetchTest, HeaderBlocksAndBodies) {
     for (std::string& line : expected) {
       if (line == "R") line = "Referer: " + address;
     }
-    EXPECT_EQ(request.method, row.method_sent) << row.name;
+    EXPECT_EQ(request.method, "GET") << row.name;
     EXPECT_EQ(LinesAfterHost(request), expected) << row.name;
-    EXPECT_EQ(request.body, row.body) << row.name;
+    EXPECT_EQ(request.body, "") << row.name;
     // The block handed back is what was sent, cookie line included, without libcurl's lines.
     Lines sent;
     for (const std::string& line : expected) {

@@ -33,85 +33,55 @@ const std::string kCache = "Cache-Control: no-cache";
 TEST_F(WinHttpFetchTest, HeaderBlocks) {
   struct Row {
     const char* name;
-    int method;
     std::string headers, cookies;
     bool cookiesGiven;
-    std::string methodSent;
     Lines expected;  // after Host
   };
-  const std::string form = "Content-Type: application/x-www-form-urlencoded";
   const Row rows[] = {
-      {"address alone", 0, "", "", false, "GET", {kAgent, kAccept, kEncoding, kLanguage, kCache}},
+      {"address alone", "", "", false, {kAgent, kAccept, kEncoding, kLanguage, kCache}},
       {"agent in lower case keeps the default out",
-       0,
        "user-agent: X",
        "",
        false,
-       "GET",
        {"user-agent: X", kAccept, kEncoding, kLanguage, kCache}},
-      {"content type in lower case is replaced by the default in its place",
-       1,
-       "content-type: a/b",
-       "",
-       false,
-       "POST",
-       {form, kAgent, kAccept, kEncoding, kLanguage, kCache, "Content-Length: 0"}},
       {"agent without a space is replaced by the default, not repeated",
-       0,
        "User-Agent:X",
        "",
        false,
-       "GET",
        {kAgent, kAccept, kEncoding, kLanguage, kCache}},
       {"a repeated name replaces the earlier line in its place",
-       0,
        "X-A: 1\r\nX-B: 2\r\nx-a: 3",
        "",
        false,
-       "GET",
        {"x-a: 3", "X-B: 2", kAgent, kAccept, kEncoding, kLanguage, kCache}},
       {"an empty value removes the header",
-       0,
        "X-Empty:\r\nX-B: 2\r\nX-B:  ",
        "",
        false,
-       "GET",
-       {kAgent, kAccept, kEncoding, kLanguage, kCache}},
-      {"method -1 is a get",
-       -1,
-       "",
-       "",
-       false,
-       "GET",
        {kAgent, kAccept, kEncoding, kLanguage, kCache}},
       {"cookies add a line",
-       0,
        "",
        "a=1",
        true,
-       "GET",
        {kAgent, kAccept, kEncoding, kLanguage, kCache, "Cookie: a=1"}},
       {"a cookie line of the caller wins",
-       0,
        "cookie: z=9",
        "a=1",
        true,
-       "GET",
        {"cookie: z=9", kAgent, kAccept, kEncoding, kLanguage, kCache}},
   };
   for (const Row& row : rows) {
     RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
     const FetchResult reply =
         WinHttpFetch(server.url("/su?wd=a"),
-                     {.method = row.method,
-                      .cookies = row.cookiesGiven ? std::optional(row.cookies) : std::nullopt,
+                     {.cookies = row.cookiesGiven ? std::optional(row.cookies) : std::nullopt,
                       .headers = row.headers});
     EXPECT_EQ(reply.body, "ok") << row.name;
     EXPECT_EQ(reply.status, 200) << row.name;
     EXPECT_EQ(reply.statusText, "200 OK") << row.name;
     EXPECT_EQ(reply.error, 0) << row.name;
     ASSERT_EQ(server.requests().size(), 1u) << row.name;
-    EXPECT_EQ(server.requests()[0].method, row.methodSent) << row.name;
+    EXPECT_EQ(server.requests()[0].method, "GET") << row.name;
     EXPECT_EQ(server.requests()[0].target, "/su?wd=a") << row.name;
     EXPECT_EQ(LinesAfterHost(server.requests()[0]), row.expected) << row.name;
   }
