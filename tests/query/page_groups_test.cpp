@@ -79,9 +79,11 @@ TEST_F(PageGroupsTest, MissingPagesAreNamedByTheirOwnNumbers) {
   EXPECT_EQ(targets[0].substr(targets[0].size() - 6), "&pn=20");
   EXPECT_EQ(targets[1].substr(targets[1].size() - 6), "&pn=30");
   ASSERT_EQ(events_.Ends().size(), 1u);
-  const std::vector<Text> notes = events_.Ends()[0].outcome.notes;
-  ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].rfind(G("第4页未取到："), 0), 0u) << AnsiToUtf8(notes[0]);
+  const QueryOutcome outcome = events_.Ends()[0].outcome;
+  EXPECT_EQ(outcome.firstPage, 3);
+  ASSERT_EQ(outcome.verdicts.size(), 2u);
+  EXPECT_EQ(outcome.verdicts[0].kind, PageVerdictKind::kFetched);
+  EXPECT_EQ(outcome.verdicts[1].kind, PageVerdictKind::kNotFetched);
 }
 
 // The row's time-range text follows each page's address, its placeholders
