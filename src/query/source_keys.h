@@ -45,6 +45,7 @@ inline constexpr std::string_view kRequest = "request";
 inline constexpr std::string_view kQuestionYieldsAll = "question_yields_all";
 inline constexpr std::string_view kResolveLinks = "resolve_links";
 inline constexpr std::string_view kPageStep = "page_step";
+inline constexpr std::string_view kPagesAtOnce = "pages_at_once";
 inline constexpr std::string_view kEnabled = "enabled";
 
 inline constexpr int kMaxPageStep = 1000;

@@ -66,12 +66,14 @@ FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
   SetHeaderLines(request, headers);
 
   request.SetBodySink(options.bodySink);
+  request.SetGate(options.gate);
   if (!options.sendBytes.empty()) {
     request.Send(options.sendBytes);
   } else {
     request.SendText(options.sendText);
   }
   request.SetBodySink(nullptr);
+  request.SetGate({});
   request.ReportFailure(out);
   // A caller's object keeps its body; our own gives it up without a copy (a
   // conditional expression would copy either: its type is the const one).
