@@ -115,6 +115,8 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
       {"wrong type", Source("例子", "page_step = '20'\n"), kBuiltInNames,
        "来源“例子”：键“page_step”须为1到"},
       {"page step zero", Source("例子", "page_step = 0\n"), kBuiltInNames, "键“page_step”"},
+      {"five pages at once", Source("例子", "pages_at_once = 5\n"), kBuiltInNames,
+       "键“pages_at_once”须为1到4的整数"},
       {"unknown keyword form", Source("例子", "keyword = 'latin1'\n"), kBuiltInNames,
        "键“keyword”只能是“as-typed”或“utf8-percent”"},
       {"page encoding other than the two", Source("例子", "page_encoding = 'latin1'\n"),
@@ -175,7 +177,8 @@ TEST(SourcesFile, ReadsEveryKeyIntoTheRow) {
                                                "request = 'inet'\n"
                                                "question_yields_all = true\n"
                                                "resolve_links = true\n"
-                                               "page_step = 1\n"),
+                                               "page_step = 1\n"
+                                               "pages_at_once = 1\n"),
                                         "f", SourceTable());
   ASSERT_TRUE(load.problems.empty()) << load.problems.front();
   const SourceRow& row = load.table[1];
@@ -185,7 +188,7 @@ TEST(SourcesFile, ReadsEveryKeyIntoTheRow) {
   EXPECT_EQ(row.addressPattern, "<a href=\"(.*?)\">");
   EXPECT_EQ(row.addressPrefix, "https://example.org");
   const SourceTraits expected{
-      KeywordForm::kUtf8Percent, CharsetFamily::kUtf8, RequestRoutine::kInet, true, true, 1};
+      KeywordForm::kUtf8Percent, CharsetFamily::kUtf8, RequestRoutine::kInet, true, true, 1, 1};
   EXPECT_EQ(row.traits, expected);
   // Keys left out take the defaults, whatever the built-in row had.
   EXPECT_EQ(MergeSources(Source("百度经验"), "f", SourceTable()).table[0].traits, SourceTraits{});
@@ -219,7 +222,7 @@ TEST(SourcesFile, PrintedTableReadsBackTheSame) {
   awkward.questionPattern = "it's \"(.*?)\"\\s+'''\n\t\x7f";
   awkward.addressPrefix = "";
   awkward.traits = {
-      KeywordForm::kUtf8Percent, CharsetFamily::kCp936, RequestRoutine::kInet, true, false, 7};
+      KeywordForm::kUtf8Percent, CharsetFamily::kCp936, RequestRoutine::kInet, true, false, 7, 2};
   const std::vector<std::vector<SourceRow>> tables = {
       {builtIn.begin(), builtIn.end()},
       {builtIn[1], builtIn[3], awkward},  // built-in 0, 2 and 4 hidden
