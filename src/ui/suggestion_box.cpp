@@ -24,7 +24,7 @@ SuggestionBox::~SuggestionBox() {
 }
 
 void SuggestionBox::OnKeywordChanged() {
-  if (!fetch_.Abandoned()) pause_.start();
+  if (!closed_) pause_.start();
 }
 
 void SuggestionBox::OnSuggestionPicked() {
@@ -39,15 +39,27 @@ void SuggestionBox::Hide() {
 }
 
 void SuggestionBox::Abandon() {
-  fetch_.Abandon();
+  closed_ = true;
+  fetch_->Abandon();
   pause_.stop();
+}
+
+void SuggestionBox::DropPending() {
+  pause_.stop();
+  if (fetch_->Busy()) Retire();
+}
+
+void SuggestionBox::Retire() {
+  std::erase_if(retired_, [](const auto& call) { return !call->Busy(); });
+  fetch_->Abandon();
+  retired_.push_back(std::move(fetch_));
+  fetch_ = std::make_unique<BackgroundCall>();
 }
 
 void SuggestionBox::OnPause() {
   const Text keyword = controls_.GetText(names::kKeywordBox);
-  if (fetch_.Busy()) {
-    followUp_ = true;
-  } else if (keyword.empty()) {
+  if (fetch_->Busy()) Retire();
+  if (keyword.empty()) {
     Hide();
   } else {
     Request(keyword);
@@ -55,25 +67,21 @@ void SuggestionBox::OnPause() {
 }
 
 void SuggestionBox::Request(const Text& keyword) {
-  if (fetch_.Start([this, keyword] { return FetchSuggestions(keyword, hosts_); },
+  if (fetch_->Start([this, keyword] { return FetchSuggestions(keyword, hosts_); },
                    [this, keyword](const SuggestionReply& reply) { OnReply(keyword, reply); })) {
     ++requests_;
   }
 }
 
 void SuggestionBox::OnReply(const Text& keyword, const SuggestionReply& reply) {
-  // Typing went on during the fetch: the newer keyword's own request owns the
-  // list, and an older reply must not replace its suggestions.
+  // The box changed before the pause ended: the newer keyword's own request
+  // owns the list.
   if (controls_.GetText(names::kKeywordBox) == keyword) {
     controls_.ClearItems(names::kSuggestionList);
     for (const Text& item : reply.suggestions.items) {
       controls_.AddItem(names::kSuggestionList, item);
     }
     controls_.SetVisible(names::kSuggestionList, ShowsSuggestions(reply.suggestions.count));
-  }
-  if (followUp_) {
-    followUp_ = false;
-    OnPause();
   }
 }
 
