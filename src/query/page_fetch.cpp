@@ -8,8 +8,8 @@
 #include <system_error>
 #include <thread>
 
-#include "query/query_cookies.h"
 #include "query/keyword_in_address.h"
+#include "query/query_cookies.h"
 #include "query/source_table.h"
 #include "text/charset_to_ansi.h"
 #include "text/encoding.h"
@@ -214,7 +214,8 @@ class PagesTogether {
         Deadline deadline = query_;
         bool expired = false;
         FetchedPage fetched = FetchPage(
-            request_, PageAddress(request_.row.searchAddress, request_.keyword, request_.row.traits, page),
+            request_,
+            PageAddress(request_.row.searchAddress, request_.keyword, request_.row.traits, page),
             deadline, slot.cookies, slot.bodies, stop_,
             [&] { return Release(page, slot.cookies, deadline, expired); });
         if (expired) fetched.timedOut = true;

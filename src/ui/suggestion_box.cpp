@@ -68,7 +68,7 @@ void SuggestionBox::OnPause() {
 
 void SuggestionBox::Request(const Text& keyword) {
   if (fetch_->Start([this, keyword] { return FetchSuggestions(keyword, hosts_); },
-                   [this, keyword](const SuggestionReply& reply) { OnReply(keyword, reply); })) {
+                    [this, keyword](const SuggestionReply& reply) { OnReply(keyword, reply); })) {
     ++requests_;
   }
 }

@@ -14,7 +14,7 @@ namespace quenlit {
 
 // What a held request is let go with.
 struct GateRelease {
-  std::string cookie;                   // the Cookie value to send; empty: none
+  std::string cookie;                    // the Cookie value to send; empty: none
   std::chrono::milliseconds deadline{};  // the transfer's whole time from now on
 };
 

@@ -87,7 +87,8 @@ TEST(PageFetch, LaterPagesGoTogetherAfterPageOne) {
         const std::size_t pn = request->target.find("&pn=");
         if (pn == std::string::npos) {
           // Held until the other pages' connections are up (or long enough to tell).
-          for (int i = 0; i < 200 && self->connection_count() < 5; ++i) std::this_thread::sleep_for(10ms);
+          for (int i = 0; i < 200 && self->connection_count() < 5; ++i)
+            std::this_thread::sleep_for(10ms);
           connectionsAtPageOne = self->connection_count();
           if (!c.Write(RawServer::Response("200 OK", "Set-Cookie: s=1\r\n", "p0;"))) return;
           continue;
@@ -129,7 +130,8 @@ TEST(PageFetch, ABlockAbortsTheLaterPagesInFlight) {
     }
     return Page("page");
   });
-  const std::optional<ResultPages> pages = FetchResultPages(RequestTo(server, 5), std::stop_token());
+  const std::optional<ResultPages> pages =
+      FetchResultPages(RequestTo(server, 5), std::stop_token());
   returned = true;
   ASSERT_TRUE(pages);
   ASSERT_EQ(pages->pages.size(), 3u);

@@ -152,9 +152,8 @@ TEST_F(QueryEngineTest, LibrarySourceFivePagesOneOfThemFailing) {
   std::vector<std::string> targets = sites_.SearchTargets();
   ASSERT_EQ(targets.size(), 5u);
   std::sort(targets.begin() + 1, targets.end());
-  EXPECT_EQ(targets,
-            (std::vector<std::string>{search, search + "&pn=10", search + "&pn=20",
-                                      search + "&pn=30", search + "&pn=40"}));
+  EXPECT_EQ(targets, (std::vector<std::string>{search, search + "&pn=10", search + "&pn=20",
+                                               search + "&pn=30", search + "&pn=40"}));
   EXPECT_EQ(Column(0), Gbk({"手机维修手册", "手机选购指南.doc"}));
   EXPECT_EQ(Column(1), Gbk({"『手机』维修的基本步骤 与工具", "选购『手机』的十条建议"}));
   const std::string view = "https://" + sites_.Host(3) + "/view/";
