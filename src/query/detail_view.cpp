@@ -3,8 +3,8 @@
 #include "platform/web_address.h"
 #include "query/link_target.h"
 #include "query/source_table.h"
-#include "web/header_text.h"
 #include "web/inet_fetch.h"
+#include "web/redirect_location.h"
 
 namespace quenlit {
 
@@ -14,7 +14,7 @@ namespace {
 // answers 200 instead at times sends the browser on from its body; a browser
 // given the link itself follows it the same way.
 Text RedirectTarget(const Text& link, const FetchResult& answer) {
-  Text location = TextBetween(answer.headers, "Location: ", "\r\n");
+  Text location = LocationValue(answer.headers);
   if (!location.empty() || answer.status != 200) return location;
   Text target = LinkTargetFromBody(answer.body);
   return target.empty() ? link : target;

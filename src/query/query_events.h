@@ -58,6 +58,10 @@ class QueryEvents {
   virtual void CellsChanged(const std::vector<CellUpdate>& cells) = 0;
   // The last event of a query that was not cancelled.
   virtual void Finished(const QueryEnd& end) = 0;
+  // Whether rows are to be listed as soon as each page is in, and corrected
+  // in place once all are (cells of either column may change), rather than
+  // listed once.
+  virtual bool WantsEarlyRows() const { return false; }
 };
 
 }  // namespace quenlit

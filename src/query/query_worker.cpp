@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <future>
 #include <optional>
 #include <string>
 
 #include "platform/tick_count.h"
+#include "query/early_rows.h"
 #include "query/extraction.h"
-#include "query/keyword_in_address.h"
 #include "query/page_fetch.h"
 #include "query/query_cookies.h"
 #include "query/system_texts.h"
@@ -39,10 +40,18 @@ struct Pages {
 };
 
 // An empty text for a source or page count that fetches nothing, nothing once stopped.
+// Rows found before the last page is in go to `early`, when it is set.
 std::optional<Pages> FetchPages(const SearchRequest& request, QueryEvents& events,
-                                const std::stop_token& stop) {
+                                const std::stop_token& stop, EarlyRows* early) {
   if (!Known(request)) return Pages{{}, RegexSubject(Text())};
-  std::optional<ResultPages> fetched = FetchResultPages(request, stop);
+  std::function<void(const ResultPages&)> arrived;
+  if (early) {
+    arrived = [&](const ResultPages& soFar) {
+      if (soFar.pages.size() < static_cast<std::size_t>(request.pages) && !stop.stop_requested())
+        early->PagesIn(soFar);
+    };
+  }
+  std::optional<ResultPages> fetched = FetchResultPages(request, stop, arrived);
   if (!fetched) return std::nullopt;
   if (fetched->cookiesDropped > 0) {
     events.Progress(Utf8ToAnsi("已丢弃超出上限的Cookie" + std::to_string(fetched->cookiesDropped) +
@@ -137,21 +146,17 @@ void ShowLayoutRows(QueryEvents& events, ResultStore& store, QuestionStage stage
 
 }  // namespace
 
-Text PageAddress(std::string_view searchAddress, std::string_view keyword,
-                 const SourceTraits& traits, int page) {
-  Text address(searchAddress);
-  address += traits.keywordForm == KeywordForm::kUtf8Percent ? UrlEncode(keyword, true, true)
-                                                             : KeywordInAddress(keyword);
-  if (page > 1) address += "&pn=" + std::to_string((page - 1) * traits.pageStep);
-  return address;
-}
-
 void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& store,
               std::stop_token stop) {
   const std::uint32_t startTick = TickCount();
   events.Progress(Texts().fetchingPages);
+  // A row given by its layout alone has no patterns to run; without a layout
+  // an empty pattern runs as it always has.
+  const bool patterns = !request.row.questionPattern.empty() || request.row.layout.results.empty();
+  EarlyRows early(request, events, store);
   // The three stages scan the same text: it is made ready for them once.
-  std::optional<Pages> pages = FetchPages(request, events, stop);
+  std::optional<Pages> pages =
+      FetchPages(request, events, stop, patterns && events.WantsEarlyRows() ? &early : nullptr);
   if (!pages || stop.stop_requested()) return;
   const RegexSubject* page = &pages->subject;
   const SourceTraits& traits = request.row.traits;
@@ -160,9 +165,6 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
                            kTypicalEmptyPageBytes, request.firstPage);
   };
 
-  // A row given by its layout alone has no patterns to run; without a layout
-  // an empty pattern runs as it always has.
-  const bool patterns = !request.row.questionPattern.empty() || request.row.layout.results.empty();
   std::future<AnswerStage> answerStage;
   QuestionStage questions;
   if (patterns) {
@@ -179,8 +181,11 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
       return ShowLayoutRows(events, store, std::move(byLayout), startTick, outcome(true));
     }
   }
-  if (!questions.accepted) return End(events, outcome(false));
-  events.RowsCleared();
+  if (!questions.accepted) {
+    early.Abandon();
+    return End(events, outcome(false));
+  }
+  early.Begin(questions.results.size());
   events.Progress(Texts().questionsStart);
   if (questions.results.empty()) return End(events, outcome(false));
   const bool cut = questions.matches > static_cast<int>(questions.results.size());
@@ -189,7 +194,7 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   std::vector<RowCells> rows;
   rows.reserve(results.size());
   for (const Result& result : results) rows.push_back({result.title, result.abstract});
-  InBatches(events, rows, questions.progress, [&](const auto& batch) { events.RowsAdded(batch); });
+  InBatches(events, rows, questions.progress, [&](const auto& batch) { early.Add(batch); });
   if (stop.stop_requested()) return;
 
   const AddressStage addresses =

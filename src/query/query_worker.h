@@ -5,7 +5,6 @@
 // to see.
 
 #include <stop_token>
-#include <string_view>
 
 #include "query/query_events.h"
 #include "query/result_store.h"
@@ -13,13 +12,6 @@
 #include "text/gbk_text.h"
 
 namespace quenlit {
-
-// The address of page `page` (1-based) of a search: `searchAddress`, the
-// keyword in the source's form (kUtf8Percent: its UTF-8 percent-encoded with
-// A-Z a-z 0-9 "-" "." kept; kAsTyped: as KeywordInAddress gives it), and from
-// page 2 on "&pn=" with (page - 1) times the page step.
-Text PageAddress(std::string_view searchAddress, std::string_view keyword,
-                 const SourceTraits& traits, int page);
 
 // Runs `request`, publishing its results to `store` before the events that
 // show them. Stops between steps once `stop` is requested, with no further

@@ -1,6 +1,6 @@
 #include "query/request_pages.h"
 
-#include "query/query_worker.h"
+#include "query/page_fetch.h"
 
 namespace quenlit {
 

@@ -47,6 +47,7 @@ inline constexpr std::string_view kHtmlTexts = "html_texts";
 inline constexpr std::string_view kDropDateSpan = "drop_date_span";
 inline constexpr std::string_view kResolveLinks = "resolve_links";
 inline constexpr std::string_view kPageStep = "page_step";
+inline constexpr std::string_view kPagesAtOnce = "pages_at_once";
 inline constexpr std::string_view kEnabled = "enabled";
 inline constexpr std::string_view kTimeRange = "time_range";
 

@@ -28,6 +28,8 @@ enum class RequestHeaders {
 };
 
 // What sets one source's requests and stages apart besides its patterns.
+inline constexpr int kMaxPagesAtOnce = 4;
+
 struct SourceTraits {
   KeywordForm keywordForm = KeywordForm::kAsTyped;
   // The page's encoding when it declares none: kUtf8 or kCp936.
@@ -45,6 +47,9 @@ struct SourceTraits {
   // Its addresses are redirect links, resolved before a page is opened.
   bool resolvesLinks = false;
   int pageStep = 10;  // "&pn=" grows by this much per page after the first
+  // The most pages in flight at once after page 1; 1 fetches them one after
+  // another, for a site that answers a burst with verification pages.
+  int pagesAtOnce = kMaxPagesAtOnce;
 
   bool operator==(const SourceTraits&) const = default;
 };

@@ -191,12 +191,12 @@ class SourceReader {
     traits.pageEncoding = family;
   }
 
-  void ReadPageStep(const toml::node& node, int& out) {
-    const auto step = node.value_exact<std::int64_t>();
-    if (!step || *step < 1 || *step > kMaxPageStep) {
-      return FailKey(node, kPageStep, "须为1到" + std::to_string(kMaxPageStep) + "的整数");
+  void ReadWhole(const toml::node& node, std::string_view key, int most, int& out) {
+    const auto value = node.value_exact<std::int64_t>();
+    if (!value || *value < 1 || *value > most) {
+      return FailKey(node, key, "须为1到" + std::to_string(most) + "的整数");
     }
-    out = static_cast<int>(*step);
+    out = static_cast<int>(*value);
   }
 
   // What follows the keyword in an address: anything that would end the
@@ -233,7 +233,9 @@ class SourceReader {
                flag != kFlagKeys.end()) {
       ReadFlag(node, key, traits.*flag->flag);
     } else if (key == kPageStep) {
-      ReadPageStep(node, traits.pageStep);
+      ReadWhole(node, key, kMaxPageStep, traits.pageStep);
+    } else if (key == kPagesAtOnce) {
+      ReadWhole(node, key, kMaxPagesAtOnce, traits.pagesAtOnce);
     } else if (key == kEnabled) {
       ReadFlag(node, key, source.enabled);
     } else if (key == kTimeRange) {

@@ -76,6 +76,10 @@ std::string SourcesFileText(std::span<const SourceRow> table, std::span<const So
     for (const FlagKey& flag : kFlagKeys) text += Line(flag.key, Flag(traits.*flag.flag));
     text += Line(kPageStep, std::to_string(traits.pageStep));
     if (!row.timeRange.empty()) text += Line(kTimeRange, TomlString(AnsiToUtf8(row.timeRange)));
+    // Written only where set, so that files without it read back as written.
+    if (traits.pagesAtOnce != kMaxPagesAtOnce) {
+      text += Line(kPagesAtOnce, std::to_string(traits.pagesAtOnce));
+    }
     if (!row.layout.results.empty()) {
       text += "[source." + std::string(kLayout) + "]\n";
       for (const LayoutKey& key : kLayoutKeys) {

@@ -83,7 +83,10 @@ void MainWindow::ConnectEvents() {
           [this] { suggestions_->OnKeywordChanged(); });
   // Enter starts a query as the button does, and like it only while enabled.
   connect(c.keywordBox, &QLineEdit::returnPressed, c.queryButton, &QPushButton::click);
-  connect(c.queryButton, &QPushButton::clicked, this, [this] { query_->OnQueryClicked(); });
+  connect(c.queryButton, &QPushButton::clicked, this, [this] {
+    suggestions_->DropPending();
+    query_->OnQueryClicked();
+  });
   for (auto signal : {&QListWidget::itemClicked, &QListWidget::itemActivated}) {
     connect(
         c.suggestionList, signal, this,

@@ -24,7 +24,7 @@ SuggestionBox::~SuggestionBox() {
 }
 
 void SuggestionBox::OnKeywordChanged() {
-  if (!fetch_.Abandoned()) pause_.start();
+  if (!closed_) pause_.start();
 }
 
 void SuggestionBox::OnSuggestionPicked() {
@@ -37,15 +37,27 @@ void SuggestionBox::Hide() {
 }
 
 void SuggestionBox::Abandon() {
-  fetch_.Abandon();
+  closed_ = true;
+  fetch_->Abandon();
   pause_.stop();
+}
+
+void SuggestionBox::DropPending() {
+  pause_.stop();
+  if (fetch_->Busy()) Retire();
+}
+
+void SuggestionBox::Retire() {
+  std::erase_if(retired_, [](const auto& call) { return !call->Busy(); });
+  fetch_->Abandon();
+  retired_.push_back(std::move(fetch_));
+  fetch_ = std::make_unique<BackgroundCall>();
 }
 
 void SuggestionBox::OnPause() {
   const Text keyword = ToText(keywordBox_.text());
-  if (fetch_.Busy()) {
-    followUp_ = true;
-  } else if (keyword.empty()) {
+  if (fetch_->Busy()) Retire();
+  if (keyword.empty()) {
     Hide();
   } else {
     Request(keyword);
@@ -53,23 +65,19 @@ void SuggestionBox::OnPause() {
 }
 
 void SuggestionBox::Request(const Text& keyword) {
-  if (fetch_.Start([this, keyword] { return FetchSuggestions(keyword, hosts_); },
-                   [this, keyword](const SuggestionReply& reply) { OnReply(keyword, reply); })) {
+  if (fetch_->Start([this, keyword] { return FetchSuggestions(keyword, hosts_); },
+                    [this, keyword](const SuggestionReply& reply) { OnReply(keyword, reply); })) {
     ++requests_;
   }
 }
 
 void SuggestionBox::OnReply(const Text& keyword, const SuggestionReply& reply) {
-  // Typing went on during the fetch: the newer keyword's own request owns the
-  // list, and an older reply must not replace its suggestions.
+  // The box changed before the pause ended: the newer keyword's own request
+  // owns the list.
   if (ToText(keywordBox_.text()) == keyword) {
     list_.clear();
     for (const Text& item : reply.suggestions.items) list_.addItem(ToQString(item));
     list_.setVisible(ShowsSuggestions(reply.suggestions.count));
-  }
-  if (followUp_) {
-    followUp_ = false;
-    OnPause();
   }
 }
 

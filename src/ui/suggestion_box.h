@@ -1,14 +1,18 @@
 #pragma once
 // Keyword suggestions in the window. 100 ms after the last change of the
-// keyword box one request for its text goes out on a thread of its own; a pause
-// while a request is under way marks that one stale, and one follow-up
-// request runs once it is answered. A reply for a keyword the box no longer
-// holds changes nothing; otherwise its strings other than the keyword fill
-// the suggestion list, shown for more than one quoted string. Nothing here waits for
-// the network or runs a nested event loop. User-interface thread only.
+// keyword box one request for its text goes out on a thread of its own; a
+// pause while a request is under way abandons that one (its transfer aborted,
+// its reply dropped), so that the newer keyword never waits for an older one.
+// A reply for a keyword the box no longer holds changes nothing; otherwise its
+// strings other than the keyword fill the suggestion list, shown for more
+// than one quoted string. Nothing here waits for the network or runs a nested
+// event loop. User-interface thread only.
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <memory>
+#include <vector>
+
 #include <QObject>
 #include <QTimer>
 
@@ -39,6 +43,10 @@ class SuggestionBox {
   // further one: the window is closing.
   void Abandon();
 
+  // A query has started: the request under way is abandoned, so that no reply
+  // reopens the list over the results.
+  void DropPending();
+
   // Requests started so far.
   int RequestCount() const { return requests_; }
 
@@ -46,15 +54,20 @@ class SuggestionBox {
   void OnPause();
   void Request(const Text& keyword);
   void OnReply(const Text& keyword, const SuggestionReply& reply);
+  // Abandons the call under way for a fresh one; it is kept until its
+  // thread has handed back, so that no wait falls on this thread.
+  void Retire();
 
   QLineEdit& keywordBox_;
   QListWidget& list_;
   const SiteHosts hosts_;
   QTimer pause_;
   QObject receiver_;  // the timer's context
-  bool followUp_ = false;
+  bool closed_ = false;
   int requests_ = 0;
-  BackgroundCall fetch_;  // last: its thread reads hosts_
+  // Last: their threads read hosts_.
+  std::unique_ptr<BackgroundCall> fetch_ = std::make_unique<BackgroundCall>();
+  std::vector<std::unique_ptr<BackgroundCall>> retired_;
 };
 
 }  // namespace quenlit

@@ -57,6 +57,7 @@ class WindowQuery final : public QueryEvents {
   void RowsAdded(const std::vector<RowCells>& rows) override;
   void CellsChanged(const std::vector<CellUpdate>& cells) override;
   void Finished(const QueryEnd& end) override;
+  bool WantsEarlyRows() const override { return true; }
 
  private:
   // Runs `apply` on the user-interface thread: at once when called there,

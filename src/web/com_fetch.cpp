@@ -61,8 +61,10 @@ FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
   SetHeaderLines(request, headers);
 
   request.SetBodySink(options.bodySink);
+  request.SetGate(options.gate);
   request.Send();
   request.SetBodySink(nullptr);
+  request.SetGate({});
   request.ReportFailure(out);
   out.body = request.TakeResponseBody();
   out.headers = NormalizeSetCookie(request.GetAllResponseHeaders());

@@ -9,6 +9,7 @@
 #include "text/gbk_text.h"
 #include "text/page_buffer.h"
 #include "web/fetch_result.h"
+#include "web/request_gate.h"
 
 namespace quenlit {
 
@@ -30,6 +31,8 @@ struct ComFetchOptions {
   // When set, the body is appended here instead of to the result's (not
   // owned); nothing stays there when the request fails.
   PageBuffer* bodySink = nullptr;
+  // When set, the request waits for it with its connection open (see RequestGate).
+  RequestGate gate{};
 };
 
 // Requests `address`. The result holds the body as received (an error status

@@ -111,6 +111,7 @@ bool HttpRequest::Send(std::string_view body) {
   request.idleTimeout = idleTimeout_;
   request.deadline = deadline_;
   request.bodySink = bodySink_;
+  request.gate = gate_;
   const std::size_t sinkStart = bodySink_ ? bodySink_->size() : 0;
   outcome_ = Perform(easy_.get(), request);
   if (!outcome_.ok()) {

@@ -13,6 +13,7 @@
 #include "text/gbk_text.h"
 #include "web/curl_handles.h"
 #include "web/fetch_result.h"
+#include "web/request_gate.h"
 #include "web/transfer.h"
 
 namespace quenlit {
@@ -75,6 +76,10 @@ class HttpRequest {
   // to ResponseBody().
   void SetBodySink(PageBuffer* sink) { bodySink_ = sink; }
 
+  // Later Sends hold their first request until `gate` lets it go (see
+  // RequestGate); an empty one: sent at once.
+  void SetGate(RequestGate gate) { gate_ = std::move(gate); }
+
   const Bytes& ResponseBody() const { return body_; }
   // Moves the body out (leaving it empty), for a caller that owns the object.
   Bytes TakeResponseBody() { return std::move(body_); }
@@ -99,6 +104,7 @@ class HttpRequest {
   bool followRedirects_ = true;
   Bytes body_;
   PageBuffer* bodySink_ = nullptr;
+  RequestGate gate_;
   Text responseHeaders_;
   int status_ = 0;
   TransferResult outcome_;  // the last transfer's code and phases; its texts moved out

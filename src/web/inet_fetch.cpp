@@ -70,6 +70,7 @@ FetchResult InetFetch(const Text& address, const InetFetchOptions& options) {
   request.cookies = options.cookies ? CookieStore::kNone : CookieStore::kProcessJar;
   request.deadline = options.deadline;
   request.bodySink = options.bodySink;
+  request.gate = options.gate;
   TransferResult result = Perform(easy.get(), request);
   SetTransferFailure(out, result);
 

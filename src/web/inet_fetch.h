@@ -9,6 +9,7 @@
 #include "text/gbk_text.h"
 #include "text/page_buffer.h"
 #include "web/fetch_result.h"
+#include "web/request_gate.h"
 
 namespace quenlit {
 
@@ -24,6 +25,8 @@ struct InetFetchOptions {
   std::chrono::milliseconds deadline{60000};  // the whole transfer
   // When set, the body is appended here instead of to the result's (not owned).
   PageBuffer* bodySink = nullptr;
+  // When set, the request waits for it with its connection open (see RequestGate).
+  RequestGate gate{};
 };
 
 // Requests `address` ("https://" in any letter case selects HTTPS; without a

@@ -123,6 +123,34 @@ struct Receiver {
   static void Reserve(PageBuffer& sink, std::size_t bytes) { sink.Reserve(bytes); }
 };
 
+const char* OrNull(const std::string& s) {
+  return s.empty() ? nullptr : s.c_str();
+}
+
+// Holds the first request until the gate lets it go.
+struct Held {
+  CURL* easy;
+  const RequestGate& gate;
+  bool& cookieSent;
+  Clock::time_point start = Clock::now();
+  bool released = false;
+
+  static int OnConnected(void* self, char*, char*, int, int) {
+    auto& h = *static_cast<Held*>(self);
+    if (h.released) return CURL_PREREQFUNC_OK;
+    h.released = true;
+    std::optional<GateRelease> release = h.gate();
+    if (!release) return CURL_PREREQFUNC_ABORT;
+    curl_easy_setopt(h.easy, CURLOPT_COOKIE, OrNull(release->cookie));
+    h.cookieSent = !release->cookie.empty();
+    // The deadline counts from the release: the wait was no part of the request.
+    const auto waited = std::chrono::ceil<std::chrono::milliseconds>(Clock::now() - h.start);
+    curl_easy_setopt(h.easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>((waited + release->deadline).count()));
+    return CURL_PREREQFUNC_OK;
+  }
+};
+
 struct Progress {
   curl_off_t uploaded = 0;
 
@@ -137,10 +165,6 @@ CURLcode TrustExtraCa(CURL*, void* sslContext, void* caFile) {
   X509_STORE_load_file(store, static_cast<const std::string*>(caFile)->c_str());
   ERR_clear_error();  // a duplicate or missing file must not look like a TLS error later
   return CURLE_OK;
-}
-
-const char* OrNull(const std::string& s) {
-  return s.empty() ? nullptr : s.c_str();
 }
 
 void SetMethodAndBody(CURL* h, const TransferRequest& r) {
@@ -213,6 +237,8 @@ void Unconfigure(CURL* h) {
   curl_easy_setopt(h, CURLOPT_HEADERDATA, nullptr);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, nullptr);
+  curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, nullptr);
+  curl_easy_setopt(h, CURLOPT_PREREQDATA, nullptr);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, nullptr);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, nullptr);
   curl_easy_setopt(h, CURLOPT_POSTFIELDS, nullptr);
@@ -281,6 +307,11 @@ TransferResult Perform(CURL* easy, const TransferRequest& request) {
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Progress::OnProgress);
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &progress);
+  Held held{easy, request.gate, receiver.cookieSent};
+  if (request.gate) {
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Held::OnConnected);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &held);
+  }
 
   CurlMulti multi(curl_multi_init());
   if (multi && curl_multi_add_handle(multi.get(), easy) == CURLM_OK) {

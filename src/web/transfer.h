@@ -18,6 +18,7 @@
 #include "text/gbk_text.h"
 #include "text/page_buffer.h"
 #include "web/fetch_result.h"
+#include "web/request_gate.h"
 
 namespace quenlit {
 
@@ -62,6 +63,9 @@ struct TransferRequest {
   // When set, the body is appended here, after the bytes it holds, instead
   // of to TransferResult::body (which stays empty); not owned.
   PageBuffer* bodySink = nullptr;
+  // When set, the first request waits for it with its connection open, and
+  // goes with the cookie it gives in place of `cookie`.
+  RequestGate gate;
 };
 
 struct TransferResult {

@@ -75,6 +75,71 @@ TEST(PageFetch, ManyCookiesAreCappedPerHost) {
   }
 }
 
+// Pages 2..5 open their connections while page 1 is in flight and go out
+// together once it is in, with its cookie; one at a time, each waits for the
+// one before. The joined pages are the same either way.
+TEST(PageFetch, LaterPagesGoTogetherAfterPageOne) {
+  for (const int atOnce : {kMaxPagesAtOnce, 1}) {
+    std::atomic<int> connectionsAtPageOne = 0, inFlight = 0, mostInFlight = 0;
+    RawServer* self = nullptr;
+    RawServer server([&](RawConnection& c) {
+      while (auto request = c.ReadRequest()) {
+        const std::size_t pn = request->target.find("&pn=");
+        if (pn == std::string::npos) {
+          // Held until the other pages' connections are up (or long enough to tell).
+          for (int i = 0; i < 200 && self->connection_count() < 5; ++i)
+            std::this_thread::sleep_for(10ms);
+          connectionsAtPageOne = self->connection_count();
+          if (!c.Write(RawServer::Response("200 OK", "Set-Cookie: s=1\r\n", "p0;"))) return;
+          continue;
+        }
+        mostInFlight = std::max(mostInFlight.load(), ++inFlight);
+        std::this_thread::sleep_for(100ms);
+        --inFlight;
+        if (!c.Write(Page("p" + request->target.substr(pn + 4) + ";"))) return;
+      }
+    });
+    self = &server;
+    SearchRequest request = RequestTo(server, 5);
+    request.row.traits.pagesAtOnce = atOnce;
+    const std::optional<ResultPages> pages = FetchResultPages(request, std::stop_token());
+    ASSERT_TRUE(pages);
+    EXPECT_EQ(pages->bodies.view(), "p0;p10;p20;p30;p40;") << atOnce;
+    EXPECT_EQ(connectionsAtPageOne, atOnce == 1 ? 1 : 5);
+    EXPECT_EQ(mostInFlight, atOnce == 1 ? 1 : 4);
+    for (const RawRequest& sent : server.requests()) {
+      if (sent.target != "/s?wd=k") EXPECT_EQ(sent.header("Cookie"), "s=1") << sent.target;
+    }
+  }
+}
+
+// A block on page 3 aborts the pages after it, in flight, and keeps those
+// before it.
+TEST(PageFetch, ABlockAbortsTheLaterPagesInFlight) {
+  std::atomic<bool> returned = false, laterAnswered = false;
+  RawServer server = Serving([&](const std::string& target) {
+    if (target.ends_with("&pn=20")) {
+      std::this_thread::sleep_for(200ms);
+      return RawServer::Response(
+          "302 Found", "Location: https://wappass.baidu.com/static/captcha/tuxing.html?ak=1\r\n",
+          "");
+    }
+    if (target.ends_with("&pn=30") || target.ends_with("&pn=40")) {
+      for (int i = 0; i < 1000 && !returned; ++i) std::this_thread::sleep_for(10ms);
+      laterAnswered = !returned.load();
+    }
+    return Page("page");
+  });
+  const std::optional<ResultPages> pages =
+      FetchResultPages(RequestTo(server, 5), std::stop_token());
+  returned = true;
+  ASSERT_TRUE(pages);
+  ASSERT_EQ(pages->pages.size(), 3u);
+  EXPECT_EQ(pages->pages[1].verdict.kind, PageVerdictKind::kFetched);
+  EXPECT_EQ(pages->pages[2].verdict.kind, PageVerdictKind::kBlocked);
+  EXPECT_FALSE(laterAnswered);
+}
+
 TEST(PageFetch, StopIsSeenBetweenHops) {
   std::stop_source stop;
   RawServer server = Serving([&](const std::string& target) {
@@ -145,14 +210,18 @@ TEST(PageFetch, OneDeadlinePerPageAcrossHopsAndOnePerQuery) {
     int pages;
     std::chrono::milliseconds page, query;
     std::size_t requests;  // fewer than this many are made
+    int atOnce = kMaxPagesAtOnce;
   };
   const std::vector<Case> cases = {
       {"nine slow hops, one page deadline", 9, 300ms, 2, 1s, kQueryDeadline, 9},
-      {"five slow pages, one query deadline", 0, 400ms, 5, kPageDeadline, 1s, 5},
+      {"five slow pages one at a time, one query deadline", 0, 400ms, 5, kPageDeadline, 1s, 5, 1},
+      // Pages 2..5 go out together and all outlive the deadline.
+      {"five slow pages together, one query deadline", 0, 700ms, 5, kPageDeadline, 1s, 6},
   };
   for (const Case& c : cases) {
     RawServer server = SlowHops(c.hops, c.pause);
     SearchRequest request = RequestTo(server, c.pages);
+    request.row.traits.pagesAtOnce = c.atOnce;
     request.pageDeadline = c.page;
     request.queryDeadline = c.query;
     const std::optional<ResultPages> pages = FetchResultPages(request, std::stop_token());

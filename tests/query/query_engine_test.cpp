@@ -148,9 +148,12 @@ TEST_F(QueryEngineTest, LibrarySourceFivePagesOneOfThemFailing) {
   sites_.FailPages(3, {3});
   Query(3, 5, "手机");
   const std::string search = "/wenku/search?word=%E6%89%8B%E6%9C%BA";
-  EXPECT_EQ(sites_.SearchTargets(),
-            (std::vector<std::string>{search, search + "&pn=10", search + "&pn=20",
-                                      search + "&pn=30", search + "&pn=40"}));
+  // Pages 2..5 go out together: they arrive in no set order.
+  std::vector<std::string> targets = sites_.SearchTargets();
+  ASSERT_EQ(targets.size(), 5u);
+  std::sort(targets.begin() + 1, targets.end());
+  EXPECT_EQ(targets, (std::vector<std::string>{search, search + "&pn=10", search + "&pn=20",
+                                               search + "&pn=30", search + "&pn=40"}));
   EXPECT_EQ(Column(0), Gbk({"手机维修手册", "手机选购指南.doc"}));
   EXPECT_EQ(Column(1), Gbk({"『手机』维修的基本步骤 与工具", "选购『手机』的十条建议"}));
   const std::string view = "https://" + sites_.Host(3) + "/view/";

@@ -157,9 +157,11 @@ TEST_F(QueryFailureTest, AFailedTransferIsWordedByWhatFailed) {
 
 TEST_F(QueryFailureTest, AMissingPageAmidResultsLeavesTheQueryDone) {
   // Page 2 blocked: page 1's rows stand, page 3 is not asked for, and the
-  // outcome tells both.
+  // outcome tells both. (Fetched together, page 3 goes out beside page 2.)
   sites_.AnswerPage(1, 2, Body("forbidden", 403));
-  Query(AnswersRequest(3));
+  SearchRequest oneAtATime = AnswersRequest(3);
+  oneAtATime.row.traits.pagesAtOnce = 1;
+  Query(oneAtATime);
   EXPECT_EQ(events_.Rows().size(), 3u);
   EXPECT_EQ(events_.States().back(), G("状态：完成"));
   EXPECT_EQ(sites_.SearchTargets().size(), 2u);

@@ -9,6 +9,7 @@
 #include "gbk_literal.h"
 #include "query/decimal_text.h"
 #include "query/extraction.h"
+#include "query/page_fetch.h"
 #include "query/source_table.h"
 #include "support/decimal_comma_locale.h"
 #include "support/keywords_on_the_wire.h"

@@ -133,6 +133,8 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
        kBuiltInNames, "来源“例子”：键“time_range”不能含有空白、控制字符或“#”"},
       {"time range with a fragment", Source("例子", "time_range = '#{start}'\n"), kBuiltInNames,
        "键“time_range”不能含有"},
+      {"five pages at once", Source("例子", "pages_at_once = 5\n"), kBuiltInNames,
+       "键“pages_at_once”须为1到4的整数"},
       {"unknown keyword form", Source("例子", "keyword = 'latin1'\n"), kBuiltInNames,
        "键“keyword”只能是“as-typed”或“utf8-percent”"},
       {"page encoding other than the two", Source("例子", "page_encoding = 'latin1'\n"),
@@ -196,7 +198,8 @@ TEST(SourcesFile, ReadsEveryKeyIntoTheRow) {
                                                "drop_date_span = true\n"
                                                "resolve_links = true\n"
                                                "page_step = 1\n"
-                                               "time_range = '&from={start}&to={end}'\n"),
+                                               "time_range = '&from={start}&to={end}'\n"
+                                               "pages_at_once = 1\n"),
                                         "f", SourceTable());
   ASSERT_TRUE(load.problems.empty()) << load.problems.front();
   const SourceRow& row = load.table[1];
@@ -212,6 +215,7 @@ TEST(SourcesFile, ReadsEveryKeyIntoTheRow) {
                               false,
                               true,
                               true,
+                              1,
                               1};
   EXPECT_EQ(row.traits, expected);
   EXPECT_EQ(row.timeRange, "&from={start}&to={end}");
@@ -279,7 +283,8 @@ TEST(SourcesFile, PrintedTableReadsBackTheSame) {
                     false,
                     true,
                     false,
-                    7};
+                    7,
+                    2};
   const std::vector<std::vector<SourceRow>> tables = {
       {builtIn.begin(), builtIn.end()},
       {builtIn[1], builtIn[3], awkward},  // built-in 0, 2 and 4 hidden

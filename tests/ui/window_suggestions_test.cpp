@@ -184,20 +184,31 @@ TEST_F(WindowSuggestionsTest, PressingOnTheResultListPutsTheListAway) {
 
 // Typing on while a request is under way: its reply, for the older keyword,
 // leaves the list alone, and one request for the newer keyword follows it.
-TEST_F(WindowSuggestionsTest, AReplyForAnOlderKeywordLeavesTheListToTheNewerOne) {
+// A newer keyword's request goes out while an older one is still held; the
+// older reply, abandoned, never fills the list.
+TEST_F(WindowSuggestionsTest, ANewerKeywordNeverWaitsForAnOlderOne) {
   C().keywordBox->setText("held1");
   ASSERT_TRUE(QTest::qWaitFor([&] { return Asked("held1"); }, 5000));
   C().keywordBox->setText("held2");
-  QTest::qWait(300);  // the pause has passed while the first request is under way
-  EXPECT_EQ(AskedCount(), 1) << "no second request while one is under way";
-  Release("held1");
   ASSERT_TRUE(QTest::qWaitFor([&] { return Asked("held2"); }, 5000));
-  // The older reply has been handled by now (the follow-up starts from it).
+  Release("held1");
+  QTest::qWait(200);
   EXPECT_TRUE(Items().empty()) << Items().join(',').toStdString();
   EXPECT_TRUE(C().suggestionList->isHidden());
   Release("held2");
   QTest::qWait(200);
   EXPECT_EQ(AskedCount(), 2);
+}
+
+// A reply that comes after the query started never reopens the list.
+TEST_F(WindowSuggestionsTest, StartingAQueryDropsThePendingReply) {
+  C().keywordBox->setText("held1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Asked("held1"); }, 5000));
+  QTest::mouseClick(C().queryButton, Qt::LeftButton);
+  Release("held1");
+  // Not even for a moment: the query's later texts would hide it again.
+  EXPECT_FALSE(QTest::qWaitFor([&] { return C().suggestionList->isVisible(); }, 500));
+  EXPECT_TRUE(Items().empty()) << Items().join(',').toStdString();
 }
 
 TEST_F(WindowSuggestionsTest, AnEmptyKeywordHidesTheListWithoutARequest) {
