@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/query_options.h"
 #include "cli/styled_text.h"
 #include "query/source_table.h"
 #include "text/encoding.h"
@@ -19,9 +20,14 @@ struct KnownOption {
   std::string_view name;
   bool takesValue;
 };
-constexpr std::array<KnownOption, 14> kOptions = {{{"--source", true},
+constexpr std::array<KnownOption, 19> kOptions = {{{"--source", true},
                                                    {"--pages", true},
+                                                   {"--start-page", true},
+                                                   {"--time", true},
                                                    {"--json", false},
+                                                   {"--csv", false},
+                                                   {"--open", true},
+                                                   {"--interactive", false},
                                                    {"--resolve", false},
                                                    {"--verbose", false},
                                                    {"--color", true},
@@ -134,7 +140,8 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
       continue;
     }
     const std::size_t equals = arg.find('=');
-    const std::string_view name = std::string_view(arg).substr(0, equals);
+    const std::string_view name =
+        arg == "-i" ? "--interactive" : std::string_view(arg).substr(0, equals);
     const KnownOption* option = FindOption(name);
     if (!option) {
       return UsageError{"未知的选项" + Quoted(name) + "（以-开头的关键词前请加--）"};
@@ -157,6 +164,7 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
 
     if (option->name == "--source") {
       options.sourceName = value;
+      options.allSources = value == "all";
     } else if (option->name == "--sources") {
       options.sourcesFile = value;
     } else if (option->name == "--print-sources") {
@@ -167,6 +175,9 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
       const std::optional<int> pages = PageCount(value);
       if (!pages) return UsageError{"--pages只能是1、2、3或5，而不是" + Quoted(value)};
       options.pages = *pages;
+    } else if (const std::optional<UsageError> error =
+                   ReadQueryOption(option->name, value, options)) {
+      return *error;
     } else if (option->name == "--json") {
       options.json = true;
     } else if (option->name == "--resolve") {
@@ -193,6 +204,7 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
   if (seen.contains("--proxy") && seen.contains("--no-proxy")) {
     return UsageError{"--proxy与--no-proxy不能同时使用"};
   }
+  if (const std::optional<UsageError> error = CheckQueryOptions(options)) return *error;
   if (options.command == CliCommand::kSuggest) {
     for (std::string_view name : seen) {
       if (std::ranges::find(kSuggestOptions, name) == kSuggestOptions.end()) {
@@ -225,6 +237,7 @@ std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> a
 }
 
 std::optional<UsageError> PickSource(CliOptions& options, std::span<const SourceRow> table) {
+  if (options.allSources && !table.empty()) return std::nullopt;
   const std::optional<std::string>& value = options.sourceName;
   std::string names;
   for (std::size_t i = 0; i < table.size(); ++i) {

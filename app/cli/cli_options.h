@@ -1,6 +1,7 @@
 #pragma once
 // The command line of quenlit-cli:
-//   quenlit-cli [--source N] [--pages N] [--json] [--resolve] [--verbose]
+//   quenlit-cli [--source N|all] [--pages N] [--start-page N] [--time SPAN]
+//               [--json | --csv] [--resolve] [--open N] [-i] [--verbose]
 //               [--color WHEN] [--proxy URL | --no-proxy] [--sources FILE] KEYWORD...
 //   quenlit-cli [--proxy URL | --no-proxy] --suggest KEYWORD...
 //   quenlit-cli [--sources FILE] --print-sources
@@ -17,6 +18,7 @@
 
 #include "cli/terminal_info.h"
 #include "query/source_table.h"
+#include "query/time_range.h"
 #include "text/gbk_text.h"
 
 namespace quenlit {
@@ -29,8 +31,14 @@ struct CliOptions {
   std::optional<std::string> sourceName;  // --source as given (UTF-8); nullopt: the first source
   // --sources, or the FILE of --check-sources; nullopt: the default file if any.
   std::optional<std::string> sourcesFile;
-  int pages = 2;  // 1, 2, 3 or 5
+  int pages = 2;                 // 1, 2, 3 or 5
+  int startPage = 1;             // 1 to kMaxFirstPage
+  std::optional<TimeSpan> time;  // --time; nullopt: any time
+  bool allSources = false;       // --source all: every source at once
   bool json = false;
+  bool csv = false;
+  std::optional<int> open;  // --open: the row to open, 1-based as the table counts
+  bool interactive = false;
   bool resolve = false;
   bool verbose = false;
   ColourMode colour = ColourMode::kAuto;
@@ -54,7 +62,8 @@ struct UsageError {
 std::variant<CliOptions, UsageError> ParseCliArgs(std::span<const std::string> args);
 
 // Sets options.source to the row of `table` that options.sourceName names by
-// index or name; a usage error listing the table when none does.
+// index or name; a usage error listing the table when none does. Does
+// nothing for --source all.
 std::optional<UsageError> PickSource(CliOptions& options, std::span<const SourceRow> table);
 
 }  // namespace quenlit

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "cli/cli_options.h"
+#include "cli/query_options.h"
 #include "cli/search_command.h"
 #include "cli/sources_command.h"
 #include "cli/suggest_command.h"
@@ -41,9 +42,19 @@ constexpr std::string_view kHelp =
 
   --source N     来源的编号或名称（默认为0）：
                  0 百度经验  1 百度知道  2 百度百科  3 百度文库  4 百度一下，
-                 其后为来源文件添加的来源
+                 其后为来源文件添加的来源；all：同时查询全部来源，结果按来源
+                 顺序排列并注明来源
   --pages N      获取几页结果：1、2、3或5（默认为2）
+  --start-page N 从第N页开始获取（1到1000，默认为1）
+  --time 范围    只要一天内、一周内、一月内或一年内的结果：day、week、month
+                 或year（仅限来源文件中有time_range键的来源，如4）
   --json         每条结果输出一个JSON对象，而不是表格
+  --csv          输出CSV（RFC 4180）：一行标题，其后每条结果一行，字段同--json
+  --open N       列出结果后，在浏览器中打开第N条结果（$BROWSER，未设置时为
+                 xdg-open），地址与“查看原文”打开的相同
+  -i, --interactive
+                 列出表格后提示输入（仅当标准输入和输出都是终端）：序号打开
+                 该条结果，n取下一组页面，c 序号复制地址，q退出
   --resolve      给出“查看原文”打开的地址（跳转链接来源如4的跳转目标）；
                  --json时为"open"
   --verbose      即使不在终端中，也在标准错误输出进度
@@ -60,17 +71,18 @@ constexpr std::string_view kHelp =
   -h, --help     显示本帮助
   --version      显示版本
 
-以"-"开头的关键词前请加--。进度和最终状态写到标准错误。
+以"-"开头的关键词前请加--。进度、最终状态和列出的结果条数写到标准错误。
 
-JSON字段："row"；"title"和"abstract"（列表中的文字，强调词加[ ]和『 』）；
+JSON字段："row"；--source all时还有"source"（来源名称）；"title"和"abstract"（列表中的文字，强调词加[ ]和『 』）；
 "question"和"answer"（详情框的文字："#6"开始网站的强调，"#0"结束，"##"表示
 网站文字中的一个"#"）；"address"；使用--resolve时还有"open"；结果没有的字段为
 null；最后是"text"对象："title"、"abstract"、"question"、"answer"为不带任何
 标记的网站原文，"emphasis"为强调词的列表。
 
 退出状态（查询失败时，标准错误的最后一行说明原因）：
-  0  查询以“状态：完成”结束（或会显示建议列表）
-  1  取到了页面，但没有找到结果（或会隐藏建议列表）
+  0  查询以“状态：完成”结束（或会显示建议列表）；--source all时：任一来源
+     列出了结果
+  1  取到了页面，但没有找到结果（或会隐藏建议列表）；或--open的结果无法打开
   2  用法错误，或来源文件有问题（每个问题连同位置写到标准错误）
   3  没有取到任何页面（无法连接、超时、错误状态）
   4  网站返回验证页面而不是结果
@@ -119,7 +131,7 @@ class ProxyChoice {
 }  // namespace
 
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-           const TerminalInfo& terminal, const SiteHosts& hosts) {
+           const TerminalInfo& terminal, const SiteHosts& hosts, std::istream& in) {
   std::variant<CliOptions, UsageError> parsed = ParseCliArgs(args);
   if (const auto* error = std::get_if<UsageError>(&parsed)) return Usage(*error, err);
   CliOptions& options = std::get<CliOptions>(parsed);
@@ -144,9 +156,9 @@ int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& e
   const auto table = CliSources(options.sourcesFile, builtIn, err);
   if (!table) return kSourcesFileStatus;
   if (const auto error = PickSource(options, *table)) return Usage(*error, err);
-  return CheckedStatus(RunSearch(options, (*table)[static_cast<std::size_t>(options.source)], out,
-                                 err, terminal, hosts),
-                       out, err);
+  const std::vector<SourceRow> sources = QueriedSources(options, *table);
+  if (const auto error = CheckTimeRange(options, sources)) return Usage(*error, err);
+  return CheckedStatus(RunSearch(options, sources, out, err, terminal, hosts, in), out, err);
 }
 
 }  // namespace quenlit

@@ -1,6 +1,7 @@
 #pragma once
 // The command-line front end as a function, so that it runs in-process too.
 
+#include <iostream>
 #include <ostream>
 #include <span>
 #include <string>
@@ -18,8 +19,9 @@ namespace quenlit {
 // that found nothing on the pages that arrived, or a hidden suggestion list; 2
 // for a usage error (one line on `err`, nothing else done); 3 when no page
 // could be fetched; 4 when the site asked for a verification; 5 when `out`
-// has failed by the end of the run (one line on `err`).
+// has failed by the end of the run (one line on `err`). The -i prompt reads
+// `in`.
 int RunCli(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-           const TerminalInfo& terminal, const SiteHosts& hosts = {});
+           const TerminalInfo& terminal, const SiteHosts& hosts = {}, std::istream& in = std::cin);
 
 }  // namespace quenlit

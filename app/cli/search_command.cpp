@@ -1,15 +1,16 @@
 #include "cli/search_command.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/progress_report.h"
-#include "cli/result_json.h"
+#include "cli/result_listing.h"
+#include "cli/result_prompt.h"
+#include "cli/row_actions.h"
 #include "cli/styled_text.h"
-#include "cli/text_table.h"
-#include "query/detail_view.h"
-#include "query/query_engine.h"
+#include "query/source_queries.h"
 #include "query/source_table.h"
 #include "query/system_texts.h"
 #include "text/encoding.h"
@@ -17,97 +18,141 @@
 namespace quenlit {
 namespace {
 
-// The status bar as the window would show it: the last state and progress
-// texts, the progress texts passed on as they come.
-class StatusEvents final : public QueryEvents {
- public:
-  explicit StatusEvents(ProgressReport& progress) : progress_(progress) {}
-
-  void Progress(const Text& text) override {
-    progressText_ = text;
-    progress_.Show(text);
-  }
-  void State(QueryState state) override { state_ = state; }
-  void RowsCleared() override {}
-  void RowsAdded(const std::vector<RowCells>&) override {}
-  void CellsChanged(const std::vector<CellUpdate>&) override {}
-  void Finished(const QueryEnd& end) override { outcome_ = end.outcome; }
-
-  // Read once the query's thread has ended.
-  const Text& StateText() const { return quenlit::StateText(state_); }
-  bool Done() const { return state_ == QueryState::kDone; }
-  const Text& ProgressText() const { return progressText_; }
-  const QueryOutcome& Outcome() const { return outcome_; }
-
- private:
-  ProgressReport& progress_;
-  QueryState state_ = QueryState::kBusy;
-  Text progressText_;
-  QueryOutcome outcome_;
-};
-
-void WriteJsonLines(const std::vector<Result>& results, bool resolve, const SourceTraits& traits,
-                    std::ostream& out) {
-  for (std::size_t row = 0; row < results.size(); ++row) {
-    const std::optional<Text> open = resolve ? AddressToOpen(results[row], traits) : std::nullopt;
-    // Flushed line by line: resolving takes a request per row.
-    out << ResultJson(static_cast<int>(row), results[row], resolve, open) << '\n' << std::flush;
-  }
+ListingFormat FormatOf(const CliOptions& options) {
+  return options.json  ? ListingFormat::kJson
+         : options.csv ? ListingFormat::kCsv
+                       : ListingFormat::kTable;
 }
 
-// Index, title, abstract and address; title and abstract from the colour-
-// marked texts, so that emphasis can be coloured.
-void WriteResultTable(const std::vector<Result>& results, bool resolve, const SourceTraits& traits,
-                      const TerminalInfo& terminal, bool colour, std::ostream& out) {
-  std::vector<TableRow> table;
-  for (std::size_t row = 0; row < results.size(); ++row) {
-    const Result& result = results[row];
-    const Text address =
-        resolve ? AddressToOpen(result, traits).value_or(Text()) : result.address.value_or(Text());
-    table.push_back({PlainText(std::to_string(row + 1)), ColourMarkedText(result.question),
-                     result.answer ? ColourMarkedText(*result.answer) : PlainText(result.abstract),
-                     PlainText(address)});
+std::vector<SearchRequest> Requests(const CliOptions& options, std::span<const SourceRow> sources,
+                                    const SiteHosts& hosts) {
+  const std::optional<TimeRange> range =
+      options.time ? RangeEnding(*options.time, UnixNow()) : std::nullopt;
+  std::vector<SearchRequest> requests;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    SearchRequest request;
+    request.source = options.allSources ? static_cast<int>(i) : options.source;
+    request.row = sources[i];
+    request.pages = options.pages;
+    request.firstPage = options.startPage;
+    request.timeRange = range;
+    request.keyword = options.keyword;
+    request.verificationHosts = hosts.VerificationHosts;
+    requests.push_back(std::move(request));
   }
-  WriteTable(table, terminal.stdoutIsTerminal ? terminal.stdoutColumns : 0, colour, out);
-  out << std::flush;
+  return requests;
+}
+
+void Line(std::ostream& err, const Text& text) {
+  err << PrintableText(AnsiToUtf8(text)) << '\n';
+}
+
+std::string CountLine(std::size_t rows) {
+  return "共列出" + std::to_string(rows) + "条结果\n";
+}
+
+// The closing lines of one source's group as the status bar and the
+// engine's notes give them, and its exit status.
+int ReportOne(const SourceStatus& status, std::size_t rows, std::ostream& err) {
+  Line(err, StateText(status.state));
+  Line(err, status.progress);
+  err << CountLine(rows);
+  // Missing pages, then the reason a failed query gives, last.
+  for (const Text& note : status.outcome.notes) Line(err, note);
+  if (status.state == QueryState::kDone) return kExitDone;
+  const int code = status.outcome.exitCode;
+  return code == kExitDone ? kExitNothingFound : code;
+}
+
+// Several sources: one line per source, each source's notes after its
+// name, the count last. Done when any source listed rows; else the mildest
+// failure's status.
+int ReportAll(const SourceQueries& queries, std::span<const SourceRow> sources,
+              std::span<const std::size_t> rows, std::ostream& err) {
+  bool anyDone = false;
+  int worst = kExitBlocked;
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const SourceStatus status = queries.StatusOf(i);
+    const std::string name = PrintableText(AnsiToUtf8(sources[i].name)) + "：";
+    const bool done = status.state == QueryState::kDone;
+    anyDone = anyDone || done;
+    if (!done) {
+      const int code = status.outcome.exitCode;
+      worst = std::min(worst, code == kExitDone ? kExitNothingFound : code);
+    }
+    lines.push_back(name + (done ? "列出" + std::to_string(rows[i]) + "条结果" : "没有列出结果"));
+    for (const Text& note : status.outcome.notes) {
+      lines.push_back(name + PrintableText(AnsiToUtf8(note)));
+    }
+  }
+  Line(err, StateText(anyDone ? QueryState::kDone : QueryState::kFailed));
+  for (const std::string& line : lines) err << line << '\n';
+  std::size_t total = 0;
+  for (const std::size_t count : rows) total += count;
+  err << CountLine(total);
+  return anyDone ? kExitDone : worst;
 }
 
 }  // namespace
 
-int RunSearch(const CliOptions& options, const SourceRow& row, std::ostream& out, std::ostream& err,
-              const TerminalInfo& terminal, const SiteHosts& hosts) {
+std::vector<SourceRow> QueriedSources(const CliOptions& options, std::span<const SourceRow> table) {
+  if (options.allSources) return {table.begin(), table.end()};
+  return {table[static_cast<std::size_t>(options.source)]};
+}
+
+int RunSearch(const CliOptions& options, std::span<const SourceRow> sources, std::ostream& out,
+              std::ostream& err, const TerminalInfo& terminal, const SiteHosts& hosts,
+              std::istream& in) {
+  const bool tagged = options.allSources;
   ProgressReport progress(err, options.verbose || terminal.stderrIsTerminal,
                           terminal.stderrIsTerminal, terminal.stderrColumns);
-  StatusEvents status(progress);
-  std::vector<Result> results;
-  {
-    QueryEngine engine(status);
-    SearchRequest request;
-    request.source = options.source;
-    request.row = row;
-    request.pages = options.pages;
-    request.keyword = options.keyword;
-    request.verificationHosts = hosts.VerificationHosts;
-    engine.Start(std::move(request));
-    engine.Wait();
-    results = engine.Results();
-  }
-  progress.End();
+  SourceQueries queries([&](std::size_t source, const Text& text) {
+    progress.Show(tagged ? sources[source].name + Utf8ToAnsi("：") + text : text);
+  });
+  ResultListing listing(FormatOf(options), tagged, options.resolve,
+                        WantsColour(options.colour, terminal), terminal);
+  std::vector<std::size_t> listed(sources.size(), 0);  // each source's rows so far
 
-  if (options.json) {
-    WriteJsonLines(results, options.resolve, row.traits, out);
-  } else {
-    WriteResultTable(results, options.resolve, row.traits, terminal,
-                     WantsColour(options.colour, terminal), out);
+  // Waits for the group of pages under way and lists its rows, in source order.
+  const auto listGroup = [&] {
+    queries.Wait();
+    progress.End();
+    std::vector<ListedRow> rows;
+    std::vector<std::size_t> added(sources.size(), 0);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      std::vector<Result> results = queries.ResultsOf(i);
+      for (std::size_t r = listed[i]; r < results.size(); ++r) {
+        rows.push_back({&sources[i], std::move(results[r])});
+      }
+      added[i] = results.size() - std::min(listed[i], results.size());
+      listed[i] = results.size();
+    }
+    listing.Add(std::move(rows), out);
+    const int status = tagged ? ReportAll(queries, sources, added, err)
+                              : ReportOne(queries.StatusOf(0), added[0], err);
+    err << std::flush;
+    return status;
+  };
+
+  queries.Start(Requests(options, sources, hosts));
+  int status = listGroup();
+  if (options.open &&
+      !OpenRow(listing, static_cast<std::size_t>(*options.open), ChildWait::kUntilEnd, err) &&
+      status == kExitDone) {
+    status = kExitNothingFound;
   }
-  err << PrintableText(AnsiToUtf8(status.StateText())) << '\n'
-      << PrintableText(AnsiToUtf8(status.ProgressText())) << '\n';
-  // Missing pages, then the reason a failed query gives, last.
-  for (const Text& note : status.Outcome().notes) err << PrintableText(AnsiToUtf8(note)) << '\n';
-  err << std::flush;
-  if (status.Done()) return kExitDone;
-  const int code = status.Outcome().exitCode;
-  return code == kExitDone ? kExitNothingFound : code;
+  if (options.interactive && terminal.stdinIsTerminal && terminal.stdoutIsTerminal) {
+    const auto more = [&] {
+      if (queries.StartMore()) {
+        listGroup();
+      } else {
+        err << "quenlit-cli：没有下一组页面可取\n" << std::flush;
+      }
+    };
+    RunPrompt(listing, more, in, out, err);
+  }
+  return status;
 }
 
 }  // namespace quenlit

@@ -24,6 +24,7 @@ bool IsSetAndNotEmpty(const char* name) {
 
 TerminalInfo ReadTerminalInfo() {
   TerminalInfo terminal;
+  terminal.stdinIsTerminal = isatty(STDIN_FILENO) == 1;
   terminal.stdoutIsTerminal = isatty(STDOUT_FILENO) == 1;
   terminal.stderrIsTerminal = isatty(STDERR_FILENO) == 1;
   if (terminal.stdoutIsTerminal) terminal.stdoutColumns = TerminalColumns(STDOUT_FILENO);

@@ -6,6 +6,7 @@ namespace quenlit {
 enum class ColourMode { kAuto, kNever, kAlways };
 
 struct TerminalInfo {
+  bool stdinIsTerminal = false;
   bool stdoutIsTerminal = false;
   bool stderrIsTerminal = false;
   int stdoutColumns = 0;  // width of the terminal; 0: unknown or no terminal
@@ -14,7 +15,7 @@ struct TerminalInfo {
   bool dumb = false;      // TERM is "dumb", empty or unset
 };
 
-// This process's stdout and stderr and its environment. Widths come from the
+// This process's stdin, stdout and stderr and its environment. Widths come from the
 // terminal itself, never from the environment.
 TerminalInfo ReadTerminalInfo();
 

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "query/query_cookies.h"
-#include "query/query_worker.h"
+#include "query/request_pages.h"
 #include "query/source_table.h"
 #include "text/charset_to_ansi.h"
 #include "text/large_buffer.h"
@@ -127,11 +127,11 @@ std::optional<ResultPages> FetchResultPages(const SearchRequest& request,
   ResultPages result;
   QueryCookies cookies;
   const Deadline query = Deadline::In(request.queryDeadline);
-  for (int page = 1; page <= request.pages; ++page) {
+  for (int page = request.firstPage; page < request.firstPage + request.pages; ++page) {
     if (stop.stop_requested()) return std::nullopt;
-    result.pages.push_back(FetchPage(
-        request, PageAddress(request.row.searchAddress, request.keyword, request.row.traits, page),
-        query.Within(request.pageDeadline), cookies, result.bodies, stop));
+    result.pages.push_back(FetchPage(request, RequestPageAddress(request, page),
+                                     query.Within(request.pageDeadline), cookies, result.bodies,
+                                     stop));
     // A host that has let a page time out is asked for no further page, as
     // after a block: the query's time is better spent ending.
     const FetchedPage& last = result.pages.back();

@@ -34,7 +34,7 @@ struct ResultPages {
   std::size_t cookiesDropped = 0;  // cookies over the caps (see QueryCookies)
 };
 
-// The pages of `request` (its page count, from page 1) until one is blocked;
+// The pages of `request` (its page count, from its first page) until one is blocked;
 // nothing once `stop` is requested (checked between pages and between hops,
 // the transfer in flight being the AbortScope's). Cookies a page sets go with the later
 // requests of the same call. Each body joins the others as soon as it has

@@ -4,13 +4,18 @@
 
 #include "platform/thread_priority.h"
 #include "query/query_worker.h"
+#include "query/request_pages.h"
 #include "web/abort_scope.h"
 
 namespace quenlit {
 
 // One query: its stop and its results, shared by the engine and its thread.
 struct QueryEngine::Run {
+  explicit Run(std::vector<Result> earlier)
+      : earlier(static_cast<int>(earlier.size())), store(std::move(earlier)) {}
+
   std::stop_source stop;
+  const int earlier;  // rows listed before this query's: a further group follows them
   ResultStore store;
   bool finished = false;  // guarded by the engine's mutex
   std::atomic<bool> threadEnded{false};
@@ -31,13 +36,16 @@ class QueryEngine::GuardedEvents final : public QueryEvents {
     Pass([&] { engine_.events_.State(state); });
   }
   void RowsCleared() override {
-    Pass([&] { engine_.events_.RowsCleared(); });
+    if (run_->earlier == 0) Pass([&] { engine_.events_.RowsCleared(); });
   }
   void RowsAdded(const std::vector<RowCells>& rows) override {
     Pass([&] { engine_.events_.RowsAdded(rows); });
   }
   void CellsChanged(const std::vector<CellUpdate>& cells) override {
-    Pass([&] { engine_.events_.CellsChanged(cells); });
+    if (run_->earlier == 0) return Pass([&] { engine_.events_.CellsChanged(cells); });
+    std::vector<CellUpdate> shifted = cells;
+    for (CellUpdate& cell : shifted) cell.row += run_->earlier;
+    Pass([&] { engine_.events_.CellsChanged(shifted); });
   }
   void Finished(const QueryEnd& end) override {
     Pass([&] {
@@ -66,8 +74,22 @@ QueryEngine::~QueryEngine() {
 
 bool QueryEngine::Start(SearchRequest request) {
   if (request.keyword.empty() || Running()) return false;
+  Launch(std::move(request), {});
+  return true;
+}
+
+bool QueryEngine::StartMore() {
+  if (!last_ || Running()) return false;
+  std::optional<SearchRequest> next = NextGroup(*last_);
+  if (!next) return false;
+  Launch(*std::move(next), Results());
+  return true;
+}
+
+void QueryEngine::Launch(SearchRequest request, std::vector<Result> earlier) {
   JoinEnded();
-  auto run = std::make_shared<Run>();
+  last_ = request;
+  auto run = std::make_shared<Run>(std::move(earlier));
   {
     std::lock_guard lock(mutex_);
     run_ = run;
@@ -84,7 +106,6 @@ bool QueryEngine::Start(SearchRequest request) {
                         }
                         run->threadEnded = true;
                       })});
-  return true;
 }
 
 void QueryEngine::Cancel() {

@@ -31,6 +31,12 @@ class QueryEngine {
   // State(kBusy) on this thread and runs `request` on a new thread. Otherwise
   // does nothing and returns false.
   bool Start(SearchRequest request);
+  // After a query started with Start or StartMore, none running: runs its
+  // next group of pages (NextGroup) on a new thread. Its rows follow those
+  // listed: no RowsCleared, rows of CellsChanged counted from the list's
+  // first row, the results kept. False, doing nothing, when no query was
+  // started, one is running or no group follows.
+  bool StartMore();
   // Returns at once. The running query, if any, emits no further event and
   // writes no further result, and its transfer in flight is aborted; a new
   // query may start at once.
@@ -49,10 +55,13 @@ class QueryEngine {
   class GuardedEvents;
 
   void JoinEnded();
+  // Starts `request` with `earlier` as the rows before its own.
+  void Launch(SearchRequest request, std::vector<Result> earlier);
 
   QueryEvents& events_;
   mutable std::mutex mutex_;  // guards run_ and orders events with Cancel
   std::shared_ptr<Run> run_;
+  std::optional<SearchRequest> last_;  // the request last started; the caller's thread only
   struct Thread {
     std::shared_ptr<Run> run;
     std::jthread thread;

@@ -67,19 +67,21 @@ Text PageNumbers(int first, int last) {
 }
 
 // One line per page missing from the query, and one for those never requested.
-std::vector<Text> MissingPages(std::span<const PageVerdict> verdicts, int pageCount) {
+std::vector<Text> MissingPages(std::span<const PageVerdict> verdicts, int pageCount,
+                               int firstPage) {
   std::vector<Text> lines;
   const int requested = static_cast<int>(verdicts.size());
+  const int shift = firstPage - 1;
   for (int page = 1; page <= requested; ++page) {
     const PageVerdict& verdict = verdicts[page - 1];
     if (verdict.kind == PageVerdictKind::kFetched) continue;
-    lines.push_back(PageNumbers(page, page) + A("未取到：") +
+    lines.push_back(PageNumbers(page + shift, page + shift) + A("未取到：") +
                     (verdict.kind == PageVerdictKind::kBlocked ? BlockedPhrase(verdict)
                                                                : NotFetchedPhrase(verdict)));
   }
   // Pages stop early only after a block or a time-out.
   if (pageCount > requested && requested > 0 && verdicts.back().kind != PageVerdictKind::kFetched) {
-    lines.push_back(PageNumbers(requested + 1, pageCount) +
+    lines.push_back(PageNumbers(requested + 1 + shift, pageCount + shift) +
                     A(verdicts.back().kind == PageVerdictKind::kBlocked
                           ? "未请求：站点已要求安全验证"
                           : "未请求：站点超时"));
@@ -96,10 +98,10 @@ const PageVerdict* FirstOf(std::span<const PageVerdict> verdicts, PageVerdictKin
 }  // namespace
 
 QueryOutcome DescribeOutcome(std::span<const PageVerdict> verdicts, int pageCount, bool rowsFound,
-                             std::size_t typicalEmptyPageBytes) {
+                             std::size_t typicalEmptyPageBytes, int firstPage) {
   QueryOutcome outcome;
   if (rowsFound) {
-    outcome.notes = MissingPages(verdicts, pageCount);
+    outcome.notes = MissingPages(verdicts, pageCount, firstPage);
     return outcome;
   }
   if (const PageVerdict* blocked = FirstOf(verdicts, PageVerdictKind::kBlocked)) {
@@ -118,7 +120,7 @@ QueryOutcome DescribeOutcome(std::span<const PageVerdict> verdicts, int pageCoun
   }
   outcome.exitCode = kExitNothingFound;
   outcome.paneText = Texts().queryFailed;
-  outcome.notes = MissingPages(verdicts, pageCount);
+  outcome.notes = MissingPages(verdicts, pageCount, firstPage);
   std::size_t largest = 0;
   for (const PageVerdict& verdict : verdicts) {
     if (verdict.kind == PageVerdictKind::kFetched) largest = std::max(largest, verdict.bodyBytes);

@@ -42,8 +42,10 @@ struct QueryOutcome {
 // the query meant to fetch (those past the verdicts were not requested, the
 // site having refused an earlier one); `rowsFound`: whether the question
 // stage found anything. A query without verdicts counts as one that found
-// nothing on pages that arrived. All texts are code page 936.
+// nothing on pages that arrived; `firstPage` numbers the first verdict's page.
+// All texts are code page 936.
 QueryOutcome DescribeOutcome(std::span<const PageVerdict> verdicts, int pageCount, bool rowsFound,
-                             std::size_t typicalEmptyPageBytes = kTypicalEmptyPageBytes);
+                             std::size_t typicalEmptyPageBytes = kTypicalEmptyPageBytes,
+                             int firstPage = 1);
 
 }  // namespace quenlit

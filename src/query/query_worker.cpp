@@ -26,7 +26,9 @@ constexpr std::size_t kBatch = 64;
 constexpr std::array<int, 4> kPageCounts = {1, 2, 3, 5};
 
 bool Known(const SearchRequest& request) {
-  return request.source >= 0 && std::ranges::find(kPageCounts, request.pages) != kPageCounts.end();
+  return request.source >= 0 &&
+         std::ranges::find(kPageCounts, request.pages) != kPageCounts.end() &&
+         request.firstPage >= 1 && request.firstPage <= kMaxFirstPage;
 }
 
 // The query's pages: what each verdict says, and their text made ready for
@@ -155,7 +157,8 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   const RegexSubject* page = &pages->subject;
   const bool webSearch = request.row.traits.questionYieldsAll;
   const auto outcome = [&](bool rowsFound) {
-    return DescribeOutcome(pages->verdicts, Known(request) ? request.pages : 0, rowsFound);
+    return DescribeOutcome(pages->verdicts, Known(request) ? request.pages : 0, rowsFound,
+                           kTypicalEmptyPageBytes, request.firstPage);
   };
 
   // A row given by its layout alone has no patterns to run; without a layout

@@ -1,10 +1,18 @@
 #include "query/result_store.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace quenlit {
+
+ResultStore::ResultStore(std::vector<Result> earlier)
+    : earlier_(earlier.size()), results_(std::move(earlier)) {}
 
 void ResultStore::Publish(std::vector<Result> results) {
   std::lock_guard lock(mutex_);
-  if (open_) results_ = std::move(results);
+  if (!open_) return;
+  results_.resize(earlier_);
+  std::ranges::move(results, std::back_inserter(results_));
 }
 
 void ResultStore::Close() {

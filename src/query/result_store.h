@@ -14,7 +14,12 @@ namespace quenlit {
 
 class ResultStore {
  public:
-  // Replaces every result, unless closed.
+  ResultStore() = default;
+  // A store whose first rows are `earlier`, kept whatever is published:
+  // a further group of pages adds its rows after them.
+  explicit ResultStore(std::vector<Result> earlier);
+
+  // Replaces every result after the earlier ones, unless closed.
   void Publish(std::vector<Result> results);
   // From now on Publish does nothing.
   void Close();
@@ -26,6 +31,7 @@ class ResultStore {
  private:
   mutable std::mutex mutex_;
   bool open_ = true;
+  std::size_t earlier_ = 0;
   std::vector<Result> results_;
 };
 

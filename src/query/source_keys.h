@@ -46,6 +46,7 @@ inline constexpr std::string_view kQuestionYieldsAll = "question_yields_all";
 inline constexpr std::string_view kResolveLinks = "resolve_links";
 inline constexpr std::string_view kPageStep = "page_step";
 inline constexpr std::string_view kEnabled = "enabled";
+inline constexpr std::string_view kTimeRange = "time_range";
 
 inline constexpr int kMaxPageStep = 1000;
 

@@ -113,6 +113,7 @@ std::array<SourceRow, kSourceCount> SourceTable(const SiteHosts& hosts) {
   table[2].layout = EncyclopediaLayout();
   table[3].layout = LibraryLayout();
   table[4].layout = WebSearchLayout();
+  table[4].timeRange = "&gpc=stf%3D{start}%2C{end}%7Cstftype%3D1";
   return table;
 }
 

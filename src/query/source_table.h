@@ -50,6 +50,9 @@ struct SourceRow {
   Text name, searchAddress, questionPattern, answerPattern, addressPattern, addressPrefix;
   SourceTraits traits{};
   SourceLayout layout{};  // run when the patterns find no rows on a fetched page
+  // Added to each page's address to limit the results to a time range, its
+  // "{start}" and "{end}" replaced by Unix seconds; empty: the source has none.
+  Text timeRange{};
 
   bool operator==(const SourceRow&) const = default;
 };

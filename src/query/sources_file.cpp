@@ -183,6 +183,16 @@ class SourceReader {
     out = static_cast<int>(*step);
   }
 
+  // What follows the keyword in an address: anything that would end the
+  // address or the request line is refused.
+  void ReadTimeRange(const toml::node& node, Text& out) {
+    ReadText(node, kTimeRange, out);
+    if (std::ranges::any_of(out,
+                            [](unsigned char c) { return c <= ' ' || c == 0x7f || c == '#'; })) {
+      FailKey(node, kTimeRange, "不能含有空白、控制字符或“#”");
+    }
+  }
+
   // Reads one key into `source`; false for a key no source has.
   bool ReadKey(const toml::key& name, const toml::node& node, FileSource& source) {
     const std::string_view key = name.str();
@@ -207,6 +217,8 @@ class SourceReader {
       ReadPageStep(node, traits.pageStep);
     } else if (key == kEnabled) {
       ReadFlag(node, key, source.enabled);
+    } else if (key == kTimeRange) {
+      ReadTimeRange(node, source.row.timeRange);
     } else if (key == kLayout) {
       ReadLayout(node, source.row.layout);
     } else {

@@ -76,6 +76,7 @@ std::string SourcesFileText(std::span<const SourceRow> table, std::span<const So
     text += Line(kQuestionYieldsAll, Flag(traits.questionYieldsAll));
     text += Line(kResolveLinks, Flag(traits.resolvesLinks));
     text += Line(kPageStep, std::to_string(traits.pageStep));
+    if (!row.timeRange.empty()) text += Line(kTimeRange, TomlString(AnsiToUtf8(row.timeRange)));
     if (!row.layout.results.empty()) {
       text += "[source." + std::string(kLayout) + "]\n";
       for (const LayoutKey& key : kLayoutKeys) {

@@ -158,6 +158,18 @@ TEST(ParseCliArgs, UsageErrors) {
       {{"a\tb"}, "关键词含有控制字符"},
       {{"a\x1b[2J"}, "关键词含有控制字符"},
       {{"\xF0\x9F\x98\x80"}, "代码页936（GBK）中没有的字符"},
+      {{"--start-page", "0", "x"}, "--start-page须为1到1000的页码，而不是\"0\""},
+      {{"--start-page", "1001", "x"}, "--start-page须为1到1000"},
+      {{"--start-page", "+2", "x"}, "--start-page须为1到1000"},
+      {{"--start-page", "2x", "x"}, "--start-page须为1到1000"},
+      {{"--time", "hour", "x"}, "--time只能是day、week、month或year，而不是\"hour\""},
+      {{"--time", "", "x"}, "--time只能是"},
+      {{"--open", "0", "x"}, "--open须为从1开始的结果序号"},
+      {{"--open", "-1", "x"}, "--open须为从1开始的结果序号"},
+      {{"--json", "--csv", "x"}, "--json与--csv不能同时使用"},
+      {{"-i", "--csv", "x"}, "-i（--interactive）只用于表格"},
+      {{"-i", "--interactive", "x"}, "--interactive重复给出"},
+      {{"--suggest", "--csv", "x"}, "--suggest只接受关键词"},
   };
   for (const Case& c : cases) {
     const auto parsed = Parse(c.args);
@@ -166,6 +178,20 @@ TEST(ParseCliArgs, UsageErrors) {
     EXPECT_NE(error->message.find(c.message), std::string::npos) << error->message;
     EXPECT_EQ(error->message.find('\n'), std::string::npos) << error->message;
   }
+}
+
+TEST(ParseCliArgs, QueryOptions) {
+  const CliOptions o = Parsed({"--start-page", "3", "--time=week", "--csv", "--open", "2", "x"});
+  EXPECT_EQ(o.startPage, 3);
+  EXPECT_EQ(o.time, TimeSpan::kWeek);
+  EXPECT_TRUE(o.csv);
+  EXPECT_EQ(o.open, 2);
+  EXPECT_FALSE(o.interactive || o.allSources);
+  EXPECT_TRUE(Parsed({"-i", "x"}).interactive);
+  EXPECT_TRUE(Parsed({"--interactive", "x"}).interactive);
+  EXPECT_TRUE(Parsed({"--source", "all", "x"}).allSources);
+  EXPECT_EQ(Parsed({"x"}).startPage, 1);
+  EXPECT_EQ(Parsed({"--start-page=1000", "x"}).startPage, 1000);
 }
 
 TEST(ParseCliArgs, EchoedInputStaysOnOneLine) {

@@ -13,6 +13,7 @@
 #include "cli/run_cli.h"
 #include "fixture_sites.h"
 #include "query/site_hosts.h"
+#include "query/time_range.h"
 #include "support/config_home.h"
 #include "support/forward_proxy.h"
 #include "support/loopback_server.h"
@@ -111,6 +112,116 @@ TEST_F(FixtureSitesTest, JsonLinesForEveryRow) {
   EXPECT_EQ(Lines(run.err).front(), "状态：完成");
 }
 
+TEST_F(FixtureSitesTest, CsvRecordsForEveryRow) {
+  const CliRun run = Cli({"--source", "1", "--pages", "1", "--csv", "--resolve", "手机"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string first = Address(1, "/question/1201.html");
+  const std::string third = Address(1, "/question/1203.html");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 4u) << run.out;
+  EXPECT_EQ(lines[0],
+            "row,title,abstract,question,answer,address,open,text.title,text.abstract,"
+            "text.question,text.answer,text.emphasis\r");
+  EXPECT_EQ(lines[1],
+            "0,[手机] 套怎么选？,选『手机』套要看材质/手感,#6手机#0 套怎么选？,"
+            "选#6手机#0套要看材质/手感," +
+                first + "," + first +
+                ",手机 套怎么选？,选手机套要看材质/手感,手机 套怎么选？,"
+                "选手机套要看材质/手感,\"[\"\"手机\"\"]\"\r");
+  EXPECT_EQ(lines[2].rfind("1,\"旧[手机]回收 \"\"报价\"\"\",", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3],
+            "2,没有回答的问题,,没有回答的问题,未能读取此条内容的简介，请点击右下角查看原文...," +
+                third + "," + third + ",没有回答的问题,,没有回答的问题,,[]\r");
+  EXPECT_EQ(Lines(run.err).back(), "共列出3条结果");
+}
+
+TEST_F(FixtureSitesTest, StartPageContinuesTheSourcesPageStep) {
+  const CliRun run = Cli({"--source", "1", "--start-page", "3", "--json", "手机"});
+  EXPECT_EQ(run.status, 1) << run.err;  // the fixture site has nothing past page 1
+  const std::vector<std::string> targets = sites_.SearchTargets();
+  ASSERT_EQ(targets.size(), 2u);
+  EXPECT_EQ(targets[0].substr(targets[0].size() - 6), "&pn=20");
+  EXPECT_EQ(targets[1].substr(targets[1].size() - 6), "&pn=30");
+}
+
+// The web search's row says how to limit the time; the others have no way.
+TEST_F(FixtureSitesTest, TimeRangeGoesIntoTheAddress) {
+  const std::int64_t before = UnixNow();
+  const CliRun run = Cli({"--source", "4", "--pages", "2", "--time", "week", "--json", "Hello"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> targets = sites_.SearchTargets();
+  ASSERT_EQ(targets.size(), 2u);
+  const std::regex form("/www/s\\?wd=Hello(&pn=10)?&gpc=stf%3D([0-9]+)%2C([0-9]+)%7Cstftype%3D1");
+  for (const std::string& target : targets) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(target, match, form)) << target;
+    const std::int64_t start = std::stoll(match[2]), end = std::stoll(match[3]);
+    EXPECT_EQ(end - start, 7 * 24 * 60 * 60);
+    EXPECT_GE(end, before);
+    EXPECT_LE(end, UnixNow());
+  }
+  EXPECT_EQ(targets[1].find("&pn=10&gpc="), targets[1].find("&pn="));
+
+  const CliRun refused = Cli({"--source", "百度知道", "--time", "day", "手机"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "quenlit-cli：来源“百度知道”不支持按时间筛选（--time）：来源文件中它没有time_range键"
+            "（参见quenlit-cli --help）\n");
+  EXPECT_EQ(sites_.SearchTargets().size(), 2u) << "a refused option asks nothing";
+}
+
+// Every source at once: the blocked one is named, the others' rows stay,
+// merged in source order.
+TEST_F(FixtureSitesTest, AllSourcesWithOneBlocked) {
+  sites_.AnswerPage(
+      1, 1, [](const httplib::Request&, httplib::Response& response) { response.status = 403; });
+  const CliRun run = Cli({"--source", "all", "--pages", "1", "--json", "手机"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> sources;
+  const std::regex field(R"re(^\{"row": ([0-9]+), "source": "([^"]+)", "title": )re");
+  const std::vector<std::string> lines = Lines(run.out);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(lines[i], match, field)) << lines[i];
+    EXPECT_EQ(match[1], std::to_string(i));
+    if (sources.empty() || sources.back() != match[2]) sources.push_back(match[2]);
+  }
+  EXPECT_EQ(sources, (std::vector<std::string>{"百度经验", "百度百科", "百度文库", "百度一下"}));
+  // Each source asked once, for its own page.
+  EXPECT_EQ(sites_.SearchTargets().size(), 5u);
+
+  const std::vector<std::string> err = Lines(run.err);
+  ASSERT_FALSE(err.empty());
+  EXPECT_EQ(err.front(), "状态：完成");
+  EXPECT_EQ(err.back(), "共列出" + std::to_string(lines.size()) + "条结果");
+  const std::string text = run.err;
+  EXPECT_NE(text.find("百度知道：没有列出结果\n百度知道：站点 127.0.0.1"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("百度经验：列出"), std::string::npos) << text;
+
+  // The table tags each row with its source.
+  const CliRun table = Cli({"--source", "all", "--pages", "1", "手机"});
+  EXPECT_EQ(table.status, 0) << table.err;
+  const std::vector<std::string> rows = Lines(table.out);
+  ASSERT_EQ(rows.size(), lines.size());
+  EXPECT_EQ(rows.front().rfind("1  百度经验  ", 0), 0u) << rows.front();
+  EXPECT_NE(rows.back().find("  百度一下  "), std::string::npos) << rows.back();
+
+  // None listed: the mildest failure's status.
+  for (int source = 0; source < 5; ++source) {
+    if (source != 1) {
+      sites_.AnswerPage(source, 1, [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("<p>none</p>", "text/html");
+      });
+    }
+  }
+  const CliRun none = Cli({"--source", "all", "--pages", "1", "手机"});
+  EXPECT_EQ(none.status, 1) << none.err;
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(Lines(none.err).front(), "状态：失败");
+}
+
 TEST_F(FixtureSitesTest, ResolveOpensTheAddressItself) {
   const CliRun run = Cli({"--source=百度知道", "--json", "--resolve", "手机"});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -163,11 +274,12 @@ TEST_F(FixtureSitesTest, PlainTableWhenNoTerminal) {
       "  未能读取此条内容的简介，请点击右下角查看原文...  " + Address(1, "/question/1203.html") +
       "\n";
   EXPECT_EQ(run.out, expected);
-  // No progress on a stderr that is no terminal: just the final panes.
+  // No progress on a stderr that is no terminal: just the final panes and the count.
   const std::vector<std::string> err = Lines(run.err);
-  ASSERT_EQ(err.size(), 2u);
+  ASSERT_EQ(err.size(), 3u);
   EXPECT_EQ(err[0], "状态：完成");
   EXPECT_TRUE(std::regex_match(err[1], std::regex("处理耗时：[0-9.]+秒"))) << err[1];
+  EXPECT_EQ(err[2], "共列出3条结果");
 }
 
 // Full width a row takes: 1 + 17 + 47 + 42 columns and three separators.
@@ -242,11 +354,12 @@ TEST_F(FixtureSitesTest, VerboseProgressOneLineEach) {
       "匹配问答2成功",
       "匹配问答3成功",
   };
-  ASSERT_EQ(err.size(), expected.size() + 3) << run.err;
+  ASSERT_EQ(err.size(), expected.size() + 4) << run.err;
   EXPECT_EQ(std::vector<std::string>(err.begin(), err.begin() + expected.size()), expected);
   EXPECT_EQ(err[expected.size() + 1], "状态：完成");
-  // The elapsed time, as it came and at the end.
+  // The elapsed time, as it came and at the end, then the count.
   EXPECT_EQ(err[expected.size()], err[expected.size() + 2]);
+  EXPECT_EQ(err[expected.size() + 3], "共列出3条结果");
 }
 
 TEST_F(FixtureSitesTest, LiveProgressOverwritesOneLine) {
@@ -285,7 +398,7 @@ TEST_F(FixtureSitesTest, ExitCodeAndLastLineSayWhyAQueryFailed) {
     std::string lastLine;  // a prefix of it
   };
   const std::vector<Case> cases = {
-      {"rows found", {}, 0, "处理耗时：", "处理耗时："},
+      {"rows found", {}, 0, "处理耗时：", "共列出3条结果"},
       {"page 2 missing",
        {{2, answer(503, "")}},
        0,

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "cli/display_width.h"
-#include "cli/json_text.h"
 #include "cli/styled_text.h"
 #include "cli/terminal_info.h"
 #include "cli/text_table.h"
+#include "query/json_text.h"
 #include "text/encoding.h"
 #include "text/utf8_reader.h"
 

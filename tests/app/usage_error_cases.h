@@ -23,6 +23,9 @@ inline const std::vector<std::vector<std::string>>& UsageErrorCases() {
       {"--suggest", "--pages", "1", "手机"},
       {"--suggest", ""},
       {"手机\n"},
+      {"--json", "--csv", "手机"},
+      {"--start-page", "0", "手机"},
+      {"--source", "1", "--time", "day", "手机"},
   };
   return cases;
 }

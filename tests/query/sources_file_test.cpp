@@ -115,6 +115,10 @@ TEST(SourcesFile, MergesOrReportsEachKindOfFile) {
       {"wrong type", Source("例子", "page_step = '20'\n"), kBuiltInNames,
        "来源“例子”：键“page_step”须为1到"},
       {"page step zero", Source("例子", "page_step = 0\n"), kBuiltInNames, "键“page_step”"},
+      {"time range with a space", Source("例子", "time_range = '&t={start} {end}'\n"),
+       kBuiltInNames, "来源“例子”：键“time_range”不能含有空白、控制字符或“#”"},
+      {"time range with a fragment", Source("例子", "time_range = '#{start}'\n"), kBuiltInNames,
+       "键“time_range”不能含有"},
       {"unknown keyword form", Source("例子", "keyword = 'latin1'\n"), kBuiltInNames,
        "键“keyword”只能是“as-typed”或“utf8-percent”"},
       {"page encoding other than the two", Source("例子", "page_encoding = 'latin1'\n"),
@@ -175,7 +179,8 @@ TEST(SourcesFile, ReadsEveryKeyIntoTheRow) {
                                                "request = 'inet'\n"
                                                "question_yields_all = true\n"
                                                "resolve_links = true\n"
-                                               "page_step = 1\n"),
+                                               "page_step = 1\n"
+                                               "time_range = '&from={start}&to={end}'\n"),
                                         "f", SourceTable());
   ASSERT_TRUE(load.problems.empty()) << load.problems.front();
   const SourceRow& row = load.table[1];
@@ -187,6 +192,7 @@ TEST(SourcesFile, ReadsEveryKeyIntoTheRow) {
   const SourceTraits expected{
       KeywordForm::kUtf8Percent, CharsetFamily::kUtf8, RequestRoutine::kInet, true, true, 1};
   EXPECT_EQ(row.traits, expected);
+  EXPECT_EQ(row.timeRange, "&from={start}&to={end}");
   // Keys left out take the defaults, whatever the built-in row had.
   EXPECT_EQ(MergeSources(Source("百度经验"), "f", SourceTable()).table[0].traits, SourceTraits{});
 }

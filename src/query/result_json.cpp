@@ -1,6 +1,6 @@
-#include "cli/result_json.h"
+#include "query/result_json.h"
 
-#include "cli/json_text.h"
+#include "query/json_text.h"
 #include "query/plain_text.h"
 #include "text/encoding.h"
 
@@ -15,8 +15,9 @@ std::optional<std::string> Utf8(const std::optional<Text>& text) {
 }  // namespace
 
 std::string ResultJson(int row, const Result& result, bool withOpen,
-                       const std::optional<Text>& open) {
+                       const std::optional<Text>& open, const std::optional<std::string>& source) {
   std::string json = "{\"row\": " + std::to_string(row);
+  if (source) json += ", \"source\": " + JsonString(*source);
   json += ", \"title\": " + JsonString(AnsiToUtf8(result.title));
   json += ", \"abstract\": " + JsonString(AnsiToUtf8(result.abstract));
   json += ", \"question\": " + JsonString(AnsiToUtf8(result.question));
@@ -28,11 +29,9 @@ std::string ResultJson(int row, const Result& result, bool withOpen,
   json += ", \"abstract\": " + JsonString(AnsiToUtf8(plain.abstract));
   json += ", \"question\": " + JsonString(AnsiToUtf8(plain.question));
   json += ", \"answer\": " + JsonString(AnsiToUtf8(plain.answer));
-  json += ", \"emphasis\": [";
-  for (std::size_t i = 0; i < plain.emphasis.size(); ++i) {
-    json += (i == 0 ? "" : ", ") + JsonString(AnsiToUtf8(plain.emphasis[i]));
-  }
-  return json + "]}}";
+  std::vector<std::string> emphasis;
+  for (const Text& word : plain.emphasis) emphasis.push_back(AnsiToUtf8(word));
+  return json + ", \"emphasis\": " + JsonStringArray(emphasis) + "}}";
 }
 
 }  // namespace quenlit

@@ -1,4 +1,4 @@
-#include "cli/json_text.h"
+#include "query/json_text.h"
 
 #include <cstdio>
 
@@ -50,6 +50,12 @@ std::string JsonString(std::string_view utf8) {
 
 std::string JsonStringOrNull(const std::optional<std::string>& utf8) {
   return utf8 ? JsonString(*utf8) : "null";
+}
+
+std::string JsonStringArray(const std::vector<std::string>& utf8) {
+  std::string json = "[";
+  for (std::size_t i = 0; i < utf8.size(); ++i) json += (i == 0 ? "" : ", ") + JsonString(utf8[i]);
+  return json + "]";
 }
 
 }  // namespace quenlit

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quenlit {
 
@@ -14,5 +15,8 @@ std::string JsonString(std::string_view utf8);
 
 // JsonString of the value, or null.
 std::string JsonStringOrNull(const std::optional<std::string>& utf8);
+
+// ["a", "b"]: each of `utf8` as JsonString gives it.
+std::string JsonStringArray(const std::vector<std::string>& utf8);
 
 }  // namespace quenlit
