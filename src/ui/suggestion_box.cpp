@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include "platform/qt/qt_text.h"
+#include "ui/history_offer.h"
 
 namespace quenlit {
 
@@ -32,6 +33,7 @@ void SuggestionBox::OnSuggestionPicked() {
 }
 
 void SuggestionBox::Hide() {
+  list_.setProperty(kHistoryProperty, false);
   list_.clear();
   list_.hide();
 }
@@ -47,6 +49,7 @@ void SuggestionBox::OnPause() {
     followUp_ = true;
   } else if (keyword.empty()) {
     Hide();
+    if (emptyKeyword_) emptyKeyword_();
   } else {
     Request(keyword);
   }
@@ -63,6 +66,7 @@ void SuggestionBox::OnReply(const Text& keyword, const SuggestionReply& reply) {
   // Typing went on during the fetch: the newer keyword's own request owns the
   // list, and an older reply must not replace its suggestions.
   if (ToText(keywordBox_.text()) == keyword) {
+    list_.setProperty(kHistoryProperty, false);
     list_.clear();
     for (const Text& item : reply.suggestions.items) list_.addItem(ToQString(item));
     list_.setVisible(ShowsSuggestions(reply.suggestions.count));

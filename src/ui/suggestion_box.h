@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 #include "query/keyword_suggestions.h"
 #include "query/site_hosts.h"
@@ -39,6 +40,10 @@ class SuggestionBox {
   // further one: the window is closing.
   void Abandon();
 
+  // Called when a pause ends with the keyword box empty, after the list
+  // was hidden (the history is offered then).
+  void OnEmptyKeyword(std::function<void()> offer) { emptyKeyword_ = std::move(offer); }
+
   // Requests started so far.
   int RequestCount() const { return requests_; }
 
@@ -52,6 +57,7 @@ class SuggestionBox {
   const SiteHosts hosts_;
   QTimer pause_;
   QObject receiver_;  // the timer's context
+  std::function<void()> emptyKeyword_;
   bool followUp_ = false;
   int requests_ = 0;
   BackgroundCall fetch_;  // last: its thread reads hosts_
