@@ -13,7 +13,9 @@
 #include "platform/qt/chinese_translations.h"
 #include "quenlit/display_check.h"
 #include "quenlit/window_arguments.h"
+#include "ui/keyword_history.h"
 #include "ui/main_window.h"
+#include "ui/window_settings.h"
 
 namespace {
 
@@ -89,6 +91,8 @@ int main(int argc, char** argv) {
       quenlit::LoadSources(quenlit::SourcesFileArgument(argc, argv), builtIn);
   std::fputs(quenlit::SourcesProblemLines(sources.problems).c_str(), stderr);
   quenlit::MainWindow window(hosts, std::move(sources));
+  window.UseHistory(quenlit::KeywordHistoryPath());
+  window.UseSettings(quenlit::WindowSettingsPath());
   window.show();
   return QApplication::exec();
 }

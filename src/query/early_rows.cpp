@@ -11,8 +11,8 @@ void EarlyRows::PagesIn(const ResultPages& soFar) {
   pages.pages = soFar.pages;
   pages.bodies.Append(soFar.bodies.view());
   const RegexSubject subject = JoinPages(std::move(pages), request_.row.traits.pageEncoding);
-  QuestionStage stage = ExtractQuestions(subject, request_.row.questionPattern,
-                                         request_.row.traits.questionYieldsAll);
+  QuestionStage stage =
+      ExtractQuestions(subject, request_.row.questionPattern, request_.row.traits);
   if (!stage.accepted || stage.results.empty()) return;
   store_.Publish(stage.results);
   if (listed_.empty()) events_.RowsCleared();

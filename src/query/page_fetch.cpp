@@ -91,8 +91,7 @@ FetchedPage FinalPage(PageVerdict verdict, const FetchResult& result, PageBuffer
 FetchedPage FetchPage(const SearchRequest& request, Text address, const Deadline& deadline,
                       QueryCookies& cookies, PageBuffer& bodies, const std::stop_token& stop,
                       const RequestGate& gate = {}) {
-  const std::vector<std::string_view> hosts(request.verificationHosts.begin(),
-                                            request.verificationHosts.end());
+  const std::vector<std::string>& hosts = request.verificationHosts;
   const Text requested = address;
   const std::size_t start = bodies.size();
   for (int hop = 0;; ++hop) {

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QWindow>
+#include <cstdio>
 
 #include "platform/qt/cjk_font.h"
 #include "ui/opening_state.h"
@@ -35,7 +36,8 @@ SourcesLoad BuiltInSources(const SiteHosts& hosts) {
 MainWindow::MainWindow(SiteHosts hosts, std::optional<SourcesLoad> sources)
     : widgets_(BuildWindowControls(*this)),
       hosts_(std::move(hosts)),
-      sources_(sources ? std::move(*sources) : BuiltInSources(hosts_)) {
+      sources_(sources ? std::move(*sources) : BuiltInSources(hosts_)),
+      history_(*widgets_.suggestionList) {
   setWindowTitle(QStringLiteral("Quenlit  Beta2.0"));
   setFont(CjkFont(9));
   // The outer size; FollowFrame takes the frame off once the window system
@@ -50,6 +52,7 @@ MainWindow::MainWindow(SiteHosts hosts, std::optional<SourcesLoad> sources)
   rowActions_ =
       std::make_unique<ResultActions>(*widgets_.resultList, *widgets_.progressPane, *query_);
   closePrompt_ = ConfirmClose;
+  savePrompt_ = AskSavePath;
   OnMainCreated();
 }
 
@@ -85,7 +88,13 @@ void MainWindow::ConnectEvents() {
   connect(c.keywordBox, &QLineEdit::returnPressed, c.queryButton, &QPushButton::click);
   connect(c.queryButton, &QPushButton::clicked, this, [this] {
     suggestions_->DropPending();
-    query_->OnQueryClicked();
+    if (query_->OnQueryClicked()) history_.Record(widgets_.keywordBox->text());
+  });
+  connect(c.sourceCombo, &QComboBox::currentIndexChanged, this,
+          [this] { TimeRangeFollowsSource(widgets_, sources_.table); });
+  connect(c.moreButton, &QPushButton::clicked, this, [this] { query_->OnMoreClicked(); });
+  suggestions_->OnEmptyKeyword([this] {
+    if (widgets_.keywordBox->hasFocus()) history_.Offer();
   });
   for (auto signal : {&QListWidget::itemClicked, &QListWidget::itemActivated}) {
     connect(
@@ -102,6 +111,7 @@ void MainWindow::ConnectEvents() {
   c.resultList->viewport()->installEventFilter(this);
   c.resultList->installEventFilter(this);
   c.keywordBox->installEventFilter(this);
+  c.suggestionList->installEventFilter(this);
   for (QTextEdit* pane : {c.questionPane, c.answerPane}) {
     connect(pane, &QTextEdit::textChanged, this, [this] { suggestions_->Hide(); });
   }
@@ -110,7 +120,7 @@ void MainWindow::ConnectEvents() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const WindowControls& c = widgets_;
-  if (FilterKeys(watched, event)) return true;
+  if (FilterKeys(watched, event) || FilterHistoryKeys(watched, event)) return true;
   if (watched == c.resultList->viewport() && event->type() == QEvent::MouseButtonPress &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     suggestions_->Hide();  // and the press goes on as usual
@@ -222,6 +232,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
+  if (!settingsPath_.isEmpty() && !WriteWindowSettings(settingsPath_, CurrentSettings())) {
+    std::fprintf(stderr, "quenlit: cannot write the settings file %s\n",
+                 settingsPath_.toLocal8Bit().constData());
+  }
   hide();
   query_->Cancel();
   suggestions_->Abandon();

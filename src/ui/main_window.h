@@ -16,10 +16,12 @@
 
 #include "query/site_hosts.h"
 #include "query/sources_file.h"
+#include "ui/history_offer.h"
 #include "ui/result_actions.h"
 #include "ui/suggestion_box.h"
 #include "ui/window_controls.h"
 #include "ui/window_query.h"
+#include "ui/window_settings.h"
 
 namespace quenlit {
 
@@ -35,6 +37,8 @@ class MainWindow : public QWidget {
  public:
   // Answers whether the window may close; true closes it.
   using ClosePrompt = std::function<bool(QWidget& window)>;
+  // Asks where to save the listed results; an empty path saves nothing.
+  using SavePrompt = std::function<QString(QWidget& window)>;
 
   // Builds the window in its opening state (not yet shown): the source box
   // lists `sources`' table (without it, the built-in sources of `hosts`) and
@@ -52,6 +56,21 @@ class MainWindow : public QWidget {
 
   // Replaces the confirmation message box (tests answer it themselves).
   void SetClosePrompt(ClosePrompt prompt);
+  // Replaces the file dialog of Ctrl+S (tests answer it themselves).
+  void SetSavePrompt(SavePrompt prompt);
+
+  // Before the window is first shown: takes the source, page count,
+  // geometry, column widths and history switch saved at `path` (see
+  // ReadWindowSettings), and saves them there when the window closes. A
+  // saved geometry that does not fit the current screens is not taken.
+  void UseSettings(const QString& path);
+  // Loads the keyword history kept at `path` and records each query's
+  // keyword there from now on; without it, none is kept or offered.
+  void UseHistory(const std::string& path);
+  const HistoryOffer& History() const { return history_; }
+  // Saves the listed results to the file the save prompt names (Ctrl+S);
+  // pane 1 says what came of it.
+  void SaveListedResults();
 
   // Moves and sizes the controls that follow the client area.
   void LayoutMainWindow();
@@ -69,6 +88,12 @@ class MainWindow : public QWidget {
   void OnMainCreated();
   void ConnectEvents();
   void ConnectKeys();
+  void ConnectHistoryActions();
+  void ApplySettings(const WindowSettings& settings);
+  WindowSettings CurrentSettings() const;
+  // The keyword box's Down key and the suggestion list's Delete key over
+  // the history; false for other events.
+  bool FilterHistoryKeys(QObject* watched, QEvent* event);
   // Closes the suggestion list when it shows, else stops a running query.
   void OnEscape();
   bool FilterKeys(QObject* watched, QEvent* event);
@@ -84,7 +109,11 @@ class MainWindow : public QWidget {
   std::unique_ptr<SuggestionBox> suggestions_;
   std::unique_ptr<ResultActions> rowActions_;
   ClosePrompt closePrompt_;
-  QAction* stopAction_ = nullptr;  // owned by the status bar
+  SavePrompt savePrompt_;
+  HistoryOffer history_;
+  QString settingsPath_;              // empty: nothing is saved
+  QAction* stopAction_ = nullptr;     // owned by the status bar
+  QAction* historySwitch_ = nullptr;  // owned by the status bar
   QMargins frameMargins_;
   bool resizedByUser_ = false;
   bool sizedToFrame_ = false;  // the opening size has had a real frame taken off
@@ -97,5 +126,9 @@ class MainWindow : public QWidget {
 // The default close prompt: "您要退出本程序吗？" titled "温馨提示", Yes and No, the
 // information icon; true for Yes.
 bool ConfirmClose(QWidget& window);
+
+// The default save prompt: a file dialog titled "保存结果" offering CSV and
+// JSON files.
+QString AskSavePath(QWidget& window);
 
 }  // namespace quenlit

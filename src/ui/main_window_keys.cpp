@@ -29,6 +29,13 @@ void MainWindow::ConnectKeys() {
     connect(open, &QShortcut::activated, this, [this] { rowActions_->Open(); });
   }
 
+  auto* more = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+  connect(more, &QShortcut::activated, this, [this] {
+    if (widgets_.moreButton->isEnabled()) query_->OnMoreClicked();
+  });
+  auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+  connect(save, &QShortcut::activated, this, [this] { SaveListedResults(); });
+
   // The row the user moves to is the row shown, and the one "查看原文" opens.
   connect(c.resultList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (item != nullptr) query_->OnResultDoubleClicked();
@@ -41,6 +48,7 @@ void MainWindow::ConnectKeys() {
   c.statusBar->addAction(stopAction_);
   c.statusBar->setContextMenuPolicy(Qt::ActionsContextMenu);
   c.statusBar->installEventFilter(this);
+  ConnectHistoryActions();
   c.queryButton->setToolTip(QStringLiteral("开始查询；查询中按Esc停止"));
 }
 

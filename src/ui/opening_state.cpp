@@ -20,6 +20,12 @@ void SetOpeningState(const WindowControls& c, std::span<const SourceRow> table) 
   c.queryButton->setText(QStringLiteral("查询"));
   c.queryButton->setEnabled(true);
   c.viewOriginalButton->setText(QStringLiteral("查看原文"));
+  c.moreButton->setText(QStringLiteral("更多结果"));
+  c.moreButton->setEnabled(false);
+  c.timeCombo->clear();
+  for (const TimeSpan span : kTimeSpans) c.timeCombo->addItem(ToQString(TimeSpanLabel(span)));
+  c.timeCombo->setCurrentIndex(0);
+  TimeRangeFollowsSource(c, table);
   c.suggestionList->clear();
   c.suggestionList->hide();
   c.resultList->clear();
@@ -33,7 +39,19 @@ SearchRequest ShownRequest(const WindowControls& c, std::span<const SourceRow> t
   for (std::size_t i = 0; i < c.pageRadios.size(); ++i) {
     if (c.pageRadios[i]->isChecked()) pages = kPageRadioCounts[i];
   }
-  return SourceRequest(table, c.sourceCombo->currentIndex(), pages, ToText(c.keywordBox->text()));
+  SearchRequest request =
+      SourceRequest(table, c.sourceCombo->currentIndex(), pages, ToText(c.keywordBox->text()));
+  const int span = c.timeCombo->currentIndex();
+  if (c.timeCombo->isEnabled() && span >= 0 && span < static_cast<int>(kTimeSpans.size())) {
+    request.timeRange = RangeEnding(kTimeSpans[static_cast<std::size_t>(span)], UnixNow());
+  }
+  return request;
+}
+
+void TimeRangeFollowsSource(const WindowControls& c, std::span<const SourceRow> table) {
+  const int source = c.sourceCombo->currentIndex();
+  c.timeCombo->setEnabled(source >= 0 && source < static_cast<int>(table.size()) &&
+                          !table[static_cast<std::size_t>(source)].timeRange.empty());
 }
 
 std::string SourcesProblemText(std::span<const std::string> problems) {

@@ -13,14 +13,20 @@ namespace quenlit {
 
 // The source box lists `table`'s names with item 0 current; "加载双页" checked
 // (captions "加载单页", "加载双页", "加载三页", "加载五页"); the button enabled
-// with caption "查询"; "查看原文"; the suggestion list hidden and empty; no
+// with caption "查询"; "查看原文"; "更多结果" disabled; the suggestion list hidden and empty; no
 // result rows; panes "状态：" and ""; the detail panes holding "问题：" and
-// "回答：".
+// "回答："; the time range box listing "时间不限", "一天内", "一周内", "一月内"
+// and "一年内", "时间不限" current, enabled as TimeRangeFollowsSource says.
 void SetOpeningState(const WindowControls& c, std::span<const SourceRow> table);
+
+// Enables the time range box when the source box's row of `table` says how
+// to limit a query to a time range.
+void TimeRangeFollowsSource(const WindowControls& c, std::span<const SourceRow> table);
 
 // The request as the controls show it: the row of `table` (the table the
 // source box lists) picked in the source box, the checked page radio's count
-// (0 when none is checked) and the keyword box's text.
+// (0 when none is checked), the keyword box's text, and, while the time range
+// box is enabled, its range ending now.
 SearchRequest ShownRequest(const WindowControls& c, std::span<const SourceRow> table);
 
 // Pane 1's text for a sources file's problems (UTF-8): the first, followed by

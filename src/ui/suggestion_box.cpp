@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include "platform/qt/qt_text.h"
+#include "ui/history_offer.h"
 
 namespace quenlit {
 
@@ -32,6 +33,7 @@ void SuggestionBox::OnSuggestionPicked() {
 }
 
 void SuggestionBox::Hide() {
+  list_.setProperty(kHistoryProperty, false);
   list_.clear();
   list_.hide();
 }
@@ -59,6 +61,7 @@ void SuggestionBox::OnPause() {
   if (fetch_->Busy()) Retire();
   if (keyword.empty()) {
     Hide();
+    if (emptyKeyword_) emptyKeyword_();
   } else {
     Request(keyword);
   }
@@ -75,6 +78,7 @@ void SuggestionBox::OnReply(const Text& keyword, const SuggestionReply& reply) {
   // The box changed before the pause ended: the newer keyword's own request
   // owns the list.
   if (ToText(keywordBox_.text()) == keyword) {
+    list_.setProperty(kHistoryProperty, false);
     list_.clear();
     for (const Text& item : reply.suggestions.items) list_.addItem(ToQString(item));
     list_.setVisible(ShowsSuggestions(reply.suggestions.count));

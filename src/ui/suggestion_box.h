@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 #include "query/keyword_suggestions.h"
 #include "query/site_hosts.h"
@@ -47,6 +48,10 @@ class SuggestionBox {
   // reopens the list over the results.
   void DropPending();
 
+  // Called when a pause ends with the keyword box empty, after the list
+  // was hidden (the history is offered then).
+  void OnEmptyKeyword(std::function<void()> offer) { emptyKeyword_ = std::move(offer); }
+
   // Requests started so far.
   int RequestCount() const { return requests_; }
 
@@ -64,6 +69,7 @@ class SuggestionBox {
   QTimer pause_;
   QObject receiver_;  // the timer's context
   bool closed_ = false;
+  std::function<void()> emptyKeyword_;
   int requests_ = 0;
   // Last: their threads read hosts_.
   std::unique_ptr<BackgroundCall> fetch_ = std::make_unique<BackgroundCall>();

@@ -68,6 +68,7 @@ WindowControls BuildWindowControls(QWidget& window) {
     pane->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   }
   c.viewOriginalButton = Make<QPushButton>(c.rightPanel, "超级按钮1", 184, 194, 80, 24);
+  c.moreButton = Make<QPushButton>(c.rightPanel, "超级按钮2", 100, 194, 80, 24);
 
   c.optionsBox = MakeFrame(c.rightPanel, "图片框1", 1, 222, 264, 210);
   const std::array<std::string_view, 4> radioNames = {"单选框1", "单选框2", "单选框3", "单选框4"};
@@ -76,6 +77,8 @@ WindowControls BuildWindowControls(QWidget& window) {
     c.pageRadios[i] = Make<QRadioButton>(c.optionsBox, radioNames[i], radioPlaces[i][0],
                                          radioPlaces[i][1], 74, 24);
   }
+  c.timeCombo = Make<QComboBox>(c.optionsBox, "组合框2", 164, 11, 92, 24);
+  c.timeCombo->setEditable(false);
   c.tipsLabel = Make<QLabel>(c.optionsBox, "标签1", 12, 47, 216, 22);
   c.tipsLabel->setTextFormat(Qt::PlainText);
   c.tipsLabel->setText(Q("小提示之高级搜索："));
@@ -121,11 +124,13 @@ void DescribeForAssistiveTools(const WindowControls& c) {
       {c.resultList, "搜索结果", "回车显示所选结果，Ctrl+回车打开原文"},
       {c.questionPane, "问题详情", "所选结果的问题"},
       {c.answerPane, "回答详情", "所选结果的回答"},
+      {c.moreButton, "更多结果", "获取下一组结果页，接在已列出的结果之后（Ctrl+N）"},
       {c.viewOriginalButton, "查看原文", "在浏览器中打开所选结果"},
       {c.pageRadios[0], "加载单页", "查询时获取一页结果"},
       {c.pageRadios[1], "加载双页", "查询时获取两页结果"},
       {c.pageRadios[2], "加载三页", "查询时获取三页结果"},
       {c.pageRadios[3], "加载五页", "查询时获取五页结果"},
+      {c.timeCombo, "时间范围", "只查询这段时间内的结果；来源不支持时不可用"},
       {c.tipsBox, "高级搜索提示", ""},
       {c.statusBar, "状态", "查询状态和进度；右键菜单可停止查询"},
   };
@@ -134,10 +139,10 @@ void DescribeForAssistiveTools(const WindowControls& c) {
     d.widget->setAccessibleDescription(QString::fromUtf8(d.description));
   }
   // Top to bottom, left to right, as the user reads the window.
-  QWidget* order[] = {c.sourceCombo,   c.keywordBox,    c.queryButton,   c.suggestionList,
-                      c.resultList,    c.questionPane,  c.answerPane,    c.viewOriginalButton,
-                      c.pageRadios[0], c.pageRadios[1], c.pageRadios[2], c.pageRadios[3],
-                      c.tipsBox};
+  QWidget* order[] = {c.sourceCombo,        c.keywordBox,    c.queryButton,   c.suggestionList,
+                      c.resultList,         c.questionPane,  c.answerPane,    c.moreButton,
+                      c.viewOriginalButton, c.pageRadios[0], c.pageRadios[1], c.pageRadios[2],
+                      c.pageRadios[3],      c.timeCombo,     c.tipsBox};
   for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 

@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <array>
 
+#include "query/time_range.h"
+
 namespace quenlit {
 
 struct WindowControls {
@@ -31,8 +33,10 @@ struct WindowControls {
   QTextEdit* questionPane;
   QTextEdit* answerPane;
   QPushButton* viewOriginalButton;
+  QPushButton* moreButton;  // "更多结果"
   QFrame* optionsBox;
   std::array<QRadioButton*, 4> pageRadios;
+  QComboBox* timeCombo;  // the time range, item i being kTimeSpans[i]
   QLabel* tipsLabel;
   QPlainTextEdit* tipsBox;
   QStatusBar* statusBar;
@@ -42,6 +46,10 @@ struct WindowControls {
 
 // The result pages each of pageRadios asks for, in order.
 inline constexpr std::array<int, 4> kPageRadioCounts = {1, 2, 3, 5};
+
+// The time ranges timeCombo lists, in order.
+inline constexpr std::array<TimeSpan, 5> kTimeSpans = {
+    TimeSpan::kAny, TimeSpan::kDay, TimeSpan::kWeek, TimeSpan::kMonth, TimeSpan::kYear};
 
 // Creates every control as a child (or grandchild) of `window`, which owns them.
 WindowControls BuildWindowControls(QWidget& window);

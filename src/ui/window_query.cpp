@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QThread>
 #include <algorithm>
+#include <utility>
 
 #include "platform/qt/qt_text.h"
 #include "ui/detail_panes.h"
@@ -59,17 +60,32 @@ void WindowQuery::Post(Apply apply) {
   });
 }
 
-void WindowQuery::OnQueryClicked() {
+bool WindowQuery::OnQueryClicked() {
   busyCursor_.Show();
   SearchRequest request = ShownRequest(c_, sources_);
-  if (request.keyword.empty() || engine_.Running()) return;
+  if (request.keyword.empty() || engine_.Running()) return false;
   resultTraits_ = request.row.traits;
   ++generation_;
   selectedRow_ = 0;
   running_ = true;
+  more_ = false;
   engine_.Start(std::move(request));
   c_.suggestionList->clear();
   c_.suggestionList->hide();
+  return true;
+}
+
+bool WindowQuery::OnMoreClicked() {
+  if (running_) return false;
+  ++generation_;
+  if (!engine_.StartMore()) {
+    c_.progressPane->setText(QStringLiteral("没有更多结果页"));
+    c_.moreButton->setEnabled(false);
+    return false;
+  }
+  running_ = true;
+  more_ = true;
+  return true;
 }
 
 void WindowQuery::OnResultDoubleClicked() {
@@ -137,7 +153,10 @@ void WindowQuery::State(QueryState state) {
 
 void WindowQuery::ApplyState(QueryState state) {
   // The button is off while busy; a failed stage gives it back at once.
-  if (state == QueryState::kBusy) c_.queryButton->setEnabled(false);
+  if (state == QueryState::kBusy) {
+    c_.queryButton->setEnabled(false);
+    c_.moreButton->setEnabled(false);
+  }
   c_.statePane->setText(StatePaneText(state));
   if (state != QueryState::kBusy) c_.queryButton->setEnabled(true);
 }
@@ -177,6 +196,16 @@ void WindowQuery::Finished(const QueryEnd& end) {
 
 void WindowQuery::ApplyEnd(const QueryEnd& end) {
   running_ = false;
+  const bool more = std::exchange(more_, false);
+  const std::size_t listed = engine_.Results().size();
+  c_.moreButton->setEnabled(listed > 0);
+  if (end.completed) {
+    c_.progressPane->setText(c_.progressPane->text() +
+                             QStringLiteral("，共列出%1条结果").arg(listed));
+  }
+  // A further group leaves the row shown where it was, whether it found rows
+  // or not.
+  if (more && list_.currentItem() != nullptr) return;
   if (!end.completed) {
     // Nothing of an earlier query stays.
     if (engine_.Results().empty()) list_.clear();

@@ -28,8 +28,12 @@ class WindowQuery final : public QueryEvents {
   ~WindowQuery() override;
 
   // The click on "查询": busy cursor; with a keyword and no query running,
-  // starts the query the controls show (ShownRequest).
-  void OnQueryClicked();
+  // starts the query the controls show (ShownRequest); true then.
+  bool OnQueryClicked();
+  // The click on "更多结果": with no query running, fetches the next group of
+  // pages of the last query and appends their rows, the row shown staying;
+  // true then. No group follows: pane 1 says so.
+  bool OnMoreClicked();
   // Shows the result list's current row in the detail panes and remembers it.
   void OnResultDoubleClicked();
   // Returns at once; the running query shows nothing further.
@@ -78,6 +82,7 @@ class WindowQuery final : public QueryEvents {
   UiThreadQueue posted_;  // queued calls die with it
   std::atomic<unsigned> generation_{0};
   bool running_ = false;
+  bool more_ = false;  // the running query appends a further group
   long selectedRow_ = 0;
   QueryEngine engine_{*this};  // last: its threads end before the rest goes
 };

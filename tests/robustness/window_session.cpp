@@ -148,7 +148,9 @@ void WindowSession::ExpectNotFetched(std::string_view reason) {
 void WindowSession::ExpectListed(int rows) {
   EXPECT_EQ(Pane(0), "状态：完成");
   const std::string elapsed = Pane(1);
-  EXPECT_TRUE(elapsed.starts_with("处理耗时：") && elapsed.ends_with("秒")) << elapsed;
+  EXPECT_TRUE(elapsed.starts_with("处理耗时：") &&
+              elapsed.ends_with("，共列出" + std::to_string(rows) + "条结果"))
+      << elapsed;
   EXPECT_TRUE(QueryButtonEnabled());
   EXPECT_EQ(Rows(), rows);
 }

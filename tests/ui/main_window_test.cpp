@@ -310,6 +310,7 @@ TEST_F(MainWindowTest, ControlsAreNamedAndTabReachesThemInOrder) {
       {c.pageRadios[0], "加载单页"}, {c.pageRadios[1], "加载双页"},
       {c.pageRadios[2], "加载三页"}, {c.pageRadios[3], "加载五页"},
       {c.tipsBox, "高级搜索提示"},   {c.statusBar, "状态"},
+      {c.moreButton, "更多结果"},    {c.timeCombo, "时间范围"},
   };
   for (const auto& n : named) {
     EXPECT_EQ(n.widget->accessibleName(), Q(n.name)) << n.name;
@@ -327,9 +328,10 @@ TEST_F(MainWindowTest, ControlsAreNamedAndTabReachesThemInOrder) {
        ++i, at = at->nextInFocusChain()) {
     if (at->isVisible() && at->focusPolicy() & Qt::TabFocus) reached.push_back(at);
   }
-  const std::vector<QWidget*> expected = {c.sourceCombo,        c.keywordBox,    c.queryButton,
-                                          c.resultList,         c.questionPane,  c.answerPane,
-                                          c.viewOriginalButton, c.pageRadios[0], c.tipsBox};
+  const std::vector<QWidget*> expected = {
+      c.sourceCombo,   c.keywordBox, c.queryButton, c.resultList,
+      c.questionPane,  c.answerPane, c.moreButton,  c.viewOriginalButton,
+      c.pageRadios[0], c.timeCombo,  c.tipsBox};
   // The page radios are one group: Tab enters it at its checked button.
   std::vector<QWidget*> shown;
   for (QWidget* w : reached) {

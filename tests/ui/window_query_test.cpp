@@ -285,7 +285,9 @@ TEST_F(WindowQueryTest, TheElapsedTimeHasAPointUnderADecimalCommaLocale) {
   QTest::mouseClick(C().queryButton, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
   const std::string elapsed = AnsiToUtf8(Pane(1));
-  EXPECT_TRUE(std::regex_match(elapsed, std::regex("处理耗时：[0-9]+(\\.[0-9]+)?秒"))) << elapsed;
+  EXPECT_TRUE(
+      std::regex_match(elapsed, std::regex("处理耗时：[0-9]+(\\.[0-9]+)?秒，共列出[0-9]+条结果")))
+      << elapsed;
 }
 
 // A title and an abstract of a megabyte each: the list and the panes show
