@@ -10,12 +10,11 @@
 
 #include <QLineEdit>
 #include <QListWidget>
-#include <memory>
-#include <vector>
-
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "query/keyword_suggestions.h"
 #include "query/site_hosts.h"
