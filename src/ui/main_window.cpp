@@ -46,7 +46,7 @@ MainWindow::MainWindow(SiteHosts hosts, std::optional<SourcesLoad> sources)
   resize(kOpeningWidth, kOpeningHeight);
   restoredSize_ = size();
 
-  query_ = std::make_unique<WindowQuery>(widgets_, sources_.table);
+  query_ = std::make_unique<WindowQuery>(widgets_, sources_.table, hosts_.VerificationHosts);
   suggestions_ =
       std::make_unique<SuggestionBox>(*widgets_.keywordBox, *widgets_.suggestionList, hosts_);
   rowActions_ =

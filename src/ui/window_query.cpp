@@ -41,8 +41,12 @@ QTreeWidgetItem* NewRow(const RowCells& cells) {
 
 }  // namespace
 
-WindowQuery::WindowQuery(const WindowControls& controls, std::span<const SourceRow> sources)
-    : c_(controls), list_(*controls.resultList), sources_(sources) {}
+WindowQuery::WindowQuery(const WindowControls& controls, std::span<const SourceRow> sources,
+                         std::vector<std::string> verificationHosts)
+    : c_(controls),
+      list_(*controls.resultList),
+      sources_(sources),
+      verificationHosts_(std::move(verificationHosts)) {}
 
 WindowQuery::~WindowQuery() {
   Cancel();
@@ -64,6 +68,7 @@ bool WindowQuery::OnQueryClicked() {
   busyCursor_.Show();
   SearchRequest request = ShownRequest(c_, sources_);
   if (request.keyword.empty() || engine_.Running()) return false;
+  request.verificationHosts = verificationHosts_;
   resultTraits_ = request.row.traits;
   ++generation_;
   selectedRow_ = 0;

@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <atomic>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "platform/qt/busy_cursor.h"
 #include "platform/qt/ui_thread_queue.h"
@@ -21,8 +23,9 @@ namespace quenlit {
 class WindowQuery final : public QueryEvents {
  public:
   // The widgets of `controls` and `sources` (the table the source box lists)
-  // must outlive this object.
-  WindowQuery(const WindowControls& controls, std::span<const SourceRow> sources);
+  // must outlive this object; pages from `verificationHosts` count as blocks.
+  WindowQuery(const WindowControls& controls, std::span<const SourceRow> sources,
+              std::vector<std::string> verificationHosts);
   // Cancels a running query and waits for the engine's threads, which never
   // wait for this thread.
   ~WindowQuery() override;
@@ -76,6 +79,7 @@ class WindowQuery final : public QueryEvents {
   const WindowControls& c_;
   QTreeWidget& list_;
   const std::span<const SourceRow> sources_;
+  const std::vector<std::string> verificationHosts_;
   SourceTraits resultTraits_;  // of the query whose results the engine holds
   BusyCursor busyCursor_;
   QObject receiver_;      // marks the interface thread

@@ -90,6 +90,11 @@ class WindowQueryTest : public test::WindowFixture {
         res.set_content(std::string(100 * 1024, 'x'), "text/html");
         return;
       }
+      if (req.get_param_value("word") == "verify") {
+        res.status = 302;
+        res.set_header("Location", "https://" + verificationHost_ + "/static/captcha/tuxing.html");
+        return;
+      }
       if (req.get_param_value("word") == "none") {
         res.set_content("<html>nothing here</html>", "text/html");
         return;
@@ -117,6 +122,9 @@ class WindowQueryTest : public test::WindowFixture {
     server_.http().Get("/seg/su", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("[]", "text/javascript");
     });
+    // The loopback server under another name stands in for a verification host.
+    verificationHost_ = "localhost:" + std::to_string(server_.port());
+    hosts_.VerificationHosts = {verificationHost_};
     OpenWindow();
     window_->RowActions().SetAddressOpener([this](const QUrl& url) { opened_.push_back(url); });
   }
@@ -138,6 +146,7 @@ class WindowQueryTest : public test::WindowFixture {
     ASSERT_EQ(C().sourceCombo->currentIndex(), 1);
   }
 
+  std::string verificationHost_;
   std::vector<QUrl> opened_;
   bool slowArrived_ = false;
   bool stallArrived_ = false;
@@ -242,6 +251,18 @@ TEST_F(WindowQueryTest, AFailedQueryShowsThePanesAsAtStart) {
   EXPECT_EQ(C().questionPane->toPlainText(), Q("问题："));
   EXPECT_EQ(C().answerPane->toPlainText(), Q("回答："));
   EXPECT_EQ(window_->Query().SelectedRow(), 0);
+}
+
+// The window's own verification hosts decide what counts as a block.
+TEST_F(WindowQueryTest, ARedirectToTheGivenVerificationHostIsABlock) {
+  PickAnswersSource();
+  C().pageRadios[0]->click();
+  C().keywordBox->setText("verify");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：失败"));
+  EXPECT_EQ(Pane(1).rfind(Utf8ToAnsi("查询失败，站点要求安全验证（"), 0), 0u)
+      << AnsiToUtf8(Pane(1));
 }
 
 // The web search lists today's result pages by its layout; a card's own
