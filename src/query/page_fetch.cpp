@@ -213,11 +213,10 @@ class PagesTogether {
       if (page <= cutoff_.load() && !stop_.stop_requested()) {
         Deadline deadline = query_;
         bool expired = false;
-        FetchedPage fetched = FetchPage(
-            request_,
-            RequestPageAddress(request_, request_.firstPage + page - 1),
-            deadline, slot.cookies, slot.bodies, stop_,
-            [&] { return Release(page, slot.cookies, deadline, expired); });
+        FetchedPage fetched =
+            FetchPage(request_, RequestPageAddress(request_, request_.firstPage + page - 1),
+                      deadline, slot.cookies, slot.bodies, stop_,
+                      [&] { return Release(page, slot.cookies, deadline, expired); });
         if (expired) fetched.timedOut = true;
         if (EndsQuery(fetched)) {
           int cutoff = cutoff_.load();

@@ -44,14 +44,14 @@ Text PageAddress(std::string_view searchAddress, std::string_view keyword,
                  const SourceTraits& traits, int page);
 
 // The pages of `request` (its page count, from its first page) until one is
-// blocked or times out; nothing once `stop` is requested (checked between pages and
-// between hops, the transfers in flight being the AbortScope's). Page 1
-// (the group's first) comes first; then, unless the source takes pages one at a time
-// (SourceTraits::pagesAtOnce), pages 2..N go out together on connections
-// opened while page 1 was in flight, with page 1's cookies, and a page that
-// is blocked or times out aborts those after it. One after another, the
-// cookies each page sets go with all later requests. `arrived`, when set, is
-// called on the calling thread with the pages so far each time one more
+// blocked or times out; nothing once `stop` is requested (checked between
+// pages and between hops, the transfers in flight being the AbortScope's).
+// The group's first page comes first; then, unless the source takes pages one
+// at a time (SourceTraits::pagesAtOnce), the others go out together on
+// connections opened while the first was in flight, with its cookies, and a
+// page that is blocked or times out aborts those after it. One after another,
+// the cookies each page sets go with all later requests. `arrived`, when set,
+// is called on the calling thread with the pages so far each time one more
 // joins them, in page order.
 std::optional<ResultPages> FetchResultPages(
     const SearchRequest& request, const std::stop_token& stop,

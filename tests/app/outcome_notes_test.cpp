@@ -190,13 +190,12 @@ TEST(OutcomeNotes, TellTheCausesApart) {
 
 // A further group of pages names its missing pages by their own numbers.
 TEST(OutcomeNotes, CountFromTheGroupsFirstPage) {
-  const QueryOutcome missing = DescribeOutcome(
-      std::vector{Fetched(90000), Failed("连接被重置")}, 2, true, kTypicalEmptyPageBytes, 3);
+  const QueryOutcome missing = DescribeOutcome(std::vector{Fetched(90000), Failed("连接被重置")}, 2,
+                                               true, kTypicalEmptyPageBytes, 3);
   EXPECT_EQ(OutcomeNotes(missing),
             std::vector<Text>{G("第4页未取到：zhidao.baidu.com 没有回应（连接被重置）")});
-  const QueryOutcome stopped =
-      DescribeOutcome(std::vector{Fetched(90000), Blocked("百度安全验证")}, 5, true,
-                      kTypicalEmptyPageBytes, 6);
+  const QueryOutcome stopped = DescribeOutcome(std::vector{Fetched(90000), Blocked("百度安全验证")},
+                                               5, true, kTypicalEmptyPageBytes, 6);
   ASSERT_EQ(OutcomeNotes(stopped).size(), 2u);
   EXPECT_EQ(OutcomeNotes(stopped)[1], G("第8至10页未请求：站点已要求安全验证"));
 }
