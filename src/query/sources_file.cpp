@@ -2,7 +2,6 @@
 
 #include <toml++/toml.h>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <set>
@@ -14,6 +13,7 @@
 #include "query/sources_file_reader.h"
 #include "query/stage_pattern.h"
 #include "query/toml_stand_in.h"
+#include "query/xdg_path.h"
 #include "text/encoding.h"
 #include "text/regex_object.h"
 
@@ -377,11 +377,7 @@ SourcesLoad MergeSources(std::string_view text, std::string_view fileName,
 }
 
 std::string DefaultSourcesPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && config[0] == '/') return std::string(config) + "/quenlit/sources.toml";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0') return std::string(home) + "/.config/quenlit/sources.toml";
-  return {};
+  return XdgPath("XDG_CONFIG_HOME", ".config", "sources.toml");
 }
 
 SourcesLoad LoadSources(const std::optional<std::string>& path,

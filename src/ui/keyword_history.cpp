@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "query/xdg_path.h"
 
 namespace quenlit {
 
@@ -96,11 +97,7 @@ bool KeywordHistory::Save(const std::string& path) const {
 }
 
 std::string KeywordHistoryPath() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state && state[0] == '/') return std::string(state) + "/quenlit/keyword_history";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0') return std::string(home) + "/.local/state/quenlit/keyword_history";
-  return {};
+  return XdgPath("XDG_STATE_HOME", ".local/state", "keyword_history");
 }
 
 }  // namespace quenlit
