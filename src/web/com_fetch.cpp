@@ -1,6 +1,5 @@
 #include "web/com_fetch.h"
 
-
 #include "web/cookie_text.h"
 #include "web/header_text.h"
 #include "web/http_request.h"

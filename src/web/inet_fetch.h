@@ -1,6 +1,7 @@
 #pragma once
 // The page request of the query worker and of the result link: one HTTP or
-// HTTPS GET with default headers and the process-wide cookie jar, returning the body exactly as received. Synchronous; safe on any thread.
+// HTTPS GET with default headers and the process-wide cookie jar, returning
+// the body exactly as received. Synchronous; safe on any thread.
 
 #include <chrono>
 
@@ -12,8 +13,8 @@
 namespace quenlit {
 
 struct InetFetchOptions {
-  Text headers{};               // extra header block, "\r\n" separated
-  bool forbidRedirect = false;  // return a redirect response itself
+  Text headers{};                             // extra header block, "\r\n" separated
+  bool forbidRedirect = false;                // return a redirect response itself
   std::chrono::milliseconds deadline{60000};  // the whole transfer
   // When set, the body is appended here instead of to the result's (not owned).
   PageBuffer* bodySink = nullptr;

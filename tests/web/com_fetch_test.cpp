@@ -50,8 +50,7 @@ TEST_F(ComFetchTest, HeaderBlocksAndBodies) {
       }
       return lines;
     };
-    const FetchResult reply =
-ComFetch(address, {.headers = row.headers});
+    const FetchResult reply = ComFetch(address, {.headers = row.headers});
     EXPECT_EQ(reply.body, "ok") << row.name;
     EXPECT_EQ(reply.status, 200) << row.name;
     ASSERT_EQ(server.requests().size(), 1u) << row.name;

@@ -55,8 +55,7 @@ TEST_F(InetFetchTest, HeaderBlocksAndBodies) {
   for (const Row& row : rows) {
     RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
     const std::string address = server.url("/p");
-    const FetchResult reply =
-InetFetch(address, {.headers = row.headers});
+    const FetchResult reply = InetFetch(address, {.headers = row.headers});
     EXPECT_EQ(reply.body, "ok") << row.name;
     EXPECT_TRUE(reply.ok()) << row.name;
     EXPECT_EQ(reply.status, 200) << row.name;

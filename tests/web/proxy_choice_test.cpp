@@ -101,8 +101,7 @@ TEST_F(ProxyChoiceTest, EnvironmentAndOverride) {
     for (const auto& [name, value] : row.environment) environment[name] = resolve(value);
     Use(environment);
     SetProxyOverride(row.override ? std::optional(resolve(*row.override)) : std::nullopt);
-    const FetchResult reply =
-InetFetch((row.https ? secure : plain).url("/"));
+    const FetchResult reply = InetFetch((row.https ? secure : plain).url("/"));
     EXPECT_EQ(reply.body, "page") << row.name << ": " << FailureReason(reply.failure);
     EXPECT_EQ(proxy.requests().size(), row.throughProxy ? 1u : 0u) << row.name;
   }

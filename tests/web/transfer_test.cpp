@@ -306,7 +306,8 @@ TEST_F(TransferTest, BrokenServers) {
     EXPECT_EQ(com.status, 0) << broken.name;
     EXPECT_EQ(com.failure, broken.failure) << broken.name;
 
-    const FetchResult win = WinHttpFetch(server.url("/loop"), {.deadline = std::chrono::seconds(1)});
+    const FetchResult win =
+        WinHttpFetch(server.url("/loop"), {.deadline = std::chrono::seconds(1)});
     EXPECT_EQ(win.errorText, Utf8ToAnsi(broken.winHttpError)) << broken.name;
     EXPECT_EQ(win.failure, broken.failure) << broken.name;
 

@@ -53,8 +53,7 @@ TEST_F(WinHttpFetchTest, HeaderBlocks) {
   };
   for (const Row& row : rows) {
     RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
-    const FetchResult reply =
-WinHttpFetch(server.url("/su?wd=a"), {.headers = row.headers});
+    const FetchResult reply = WinHttpFetch(server.url("/su?wd=a"), {.headers = row.headers});
     EXPECT_EQ(reply.body, "ok") << row.name;
     EXPECT_EQ(reply.status, 200) << row.name;
     EXPECT_EQ(reply.statusText, "200 OK") << row.name;
