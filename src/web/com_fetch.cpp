@@ -1,8 +1,5 @@
 #include "web/com_fetch.h"
 
-#include <optional>
-
-#include "web/base64.h"
 #include "web/cookie_text.h"
 #include "web/header_text.h"
 #include "web/http_request.h"
@@ -10,7 +7,7 @@
 namespace quenlit {
 namespace {
 
-constexpr int kDefaultTimeoutMs = 15000;
+constexpr int kPhaseTimeoutMs = 15000;
 
 void AddDefaultHeaders(Text& block, const Text& address) {
   AddPageRequestDefaults(block, address);
@@ -40,24 +37,13 @@ FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
   }
   out.host = UrlHost(address);
 
-  if (options.timeoutSeconds != -1) {
-    const int ms = options.timeoutSeconds >= 1 ? options.timeoutSeconds * 1000 : kDefaultTimeoutMs;
-    request.SetTimeouts(ms, ms, ms, ms);
-  }
+  request.SetTimeouts(kPhaseTimeoutMs, kPhaseTimeoutMs, kPhaseTimeoutMs, kPhaseTimeoutMs);
   request.SetDeadline(options.deadline);
-  if (!options.proxy.empty()) request.SetProxy(HttpRequest::kProxySettingProxy, options.proxy);
   request.Open("GET", address, false);
-  if (!options.proxy.empty() && !options.proxyUser.empty()) {
-    request.SetRequestHeader(
-        "Proxy-Authorization",
-        "Basic " + Base64Encode(options.proxyUser + ":" + options.proxyPassword));
-  }
   if (options.forbidRedirect) request.SetOption(HttpRequest::kOptionEnableRedirects, 0);
 
   Text headers = options.headers;
   AddDefaultHeaders(headers, address);
-  const Text cookies = options.cookies.value_or(Text());
-  if (!cookies.empty()) request.SetRequestHeader("Cookie", cookies);
   SetHeaderLines(request, headers);
 
   request.SetBodySink(options.bodySink);
@@ -69,10 +55,6 @@ FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
   out.body = request.TakeResponseBody();
   out.headers = NormalizeSetCookie(request.GetAllResponseHeaders());
   out.cookies = CollectSetCookies(out.headers);
-  if (options.mergeCookies && options.cookies) {
-    Text sent = *options.cookies;
-    out.cookies = MergeCookies(sent, out.cookies);
-  }
   out.status = request.Status();
   out.statusText = StatusText(request.GetAllResponseHeaders());
   out.sentHeaders = std::move(headers);

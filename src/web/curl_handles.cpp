@@ -65,15 +65,6 @@ bool CurlSlist::Append(const std::string& line) {
   return true;
 }
 
-bool CurlSlist::Replace(curl_slist* node, const std::string& line) {
-  // The list's nodes are freed with free(), as curl_slist_append allocates them.
-  char* copy = strdup(line.c_str());
-  if (!copy) return false;
-  std::free(node->data);
-  node->data = copy;
-  return true;
-}
-
 CurlEasy NewEasyHandle() {
   CurlGlobalInit();
   return CurlEasy(curl_easy_init());

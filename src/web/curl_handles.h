@@ -28,10 +28,6 @@ class CurlSlist {
  public:
   // Appends a copy of `line`; false when out of memory.
   bool Append(const std::string& line);
-  // Replaces the text of `node`, one of this list's nodes, with a copy of
-  // `line`, in place, so that a transfer holding the list sends the new text
-  // from its next request on; false when out of memory.
-  bool Replace(curl_slist* node, const std::string& line);
   curl_slist* get() const { return list_.get(); }
 
  private:

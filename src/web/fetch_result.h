@@ -46,10 +46,10 @@ struct FetchResult {
   Text statusText;  // its status line after the version ("200 OK"); empty when none
   // The final response's raw header block, every "Set-Cookie" written so.
   Text headers;
-  // The cookies the response set, or with mergeCookies the merge with those sent.
+  // The cookies the response set.
   Text cookies;
   // The header block sent, where the routine reports it (InetFetch: the whole
-  // block, defaults and cookie line included; ComFetch: the lines set, defaults
+  // block, defaults included; ComFetch: the lines set, defaults
   // included; WinHttpFetch: empty).
   Text sentHeaders;
   // The routine's own error number and text: WinHttpFetch's numbered errors

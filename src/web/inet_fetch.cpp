@@ -22,13 +22,6 @@ Text UserAgentOf(const Text& headers) {
   return agent.substr(0, agent.find_first_of("\r\n"));  // one line only
 }
 
-void AddDefaultHeaders(Text& block, const Text& address, const Text& cookies) {
-  AddPageRequestDefaults(block, address);
-  if (!cookies.empty()) {
-    block += Find(cookies, "Cookie:") == -1 ? "\r\nCookie: " + cookies : "\r\n" + cookies;
-  }
-}
-
 // The URL made of the address's scheme, host, port and path; nullopt when
 // those do not make one with that very host.
 std::optional<std::string> RequestUrl(const Text& address, bool https) {
@@ -57,8 +50,7 @@ FetchResult InetFetch(const Text& address, const InetFetchOptions& options) {
   }
   out.host = UrlHost(address);
 
-  const Text cookies = options.cookies.value_or(Text());
-  AddDefaultHeaders(headers, address, cookies);
+  AddPageRequestDefaults(headers, address);
 
   TransferRequest request;
   request.url = *url;
@@ -66,8 +58,7 @@ FetchResult InetFetch(const Text& address, const InetFetchOptions& options) {
   request.userAgent = agent;
   request.followRedirects = !options.forbidRedirect;
   request.httpsRedirectsOnly = https;
-  if (!options.proxy.empty()) request.proxy = options.proxy;
-  request.cookies = options.cookies ? CookieStore::kNone : CookieStore::kProcessJar;
+  request.cookies = CookieStore::kProcessJar;
   request.deadline = options.deadline;
   request.bodySink = options.bodySink;
   request.gate = options.gate;
@@ -80,10 +71,6 @@ FetchResult InetFetch(const Text& address, const InetFetchOptions& options) {
                     ? NormalizeSetCookie(result.headerBlock)
                     : Text(kHeaderBufferSize, ' ');
   out.cookies = CollectSetCookies(out.headers);
-  if (options.mergeCookies && options.cookies) {
-    Text sent = *options.cookies;
-    out.cookies = MergeCookies(sent, out.cookies);
-  }
   out.sentHeaders = std::move(headers);
   out.body = std::move(result.body);
   return out;

@@ -3,9 +3,6 @@
 #include <string>
 
 #include "text/gbk_text.h"
-#include "web/cookie_text.h"
-#include "web/header_lines.h"
-#include "web/header_text.h"
 #include "web/redirect_location.h"
 
 namespace quenlit {
@@ -28,19 +25,6 @@ Origin OriginOf(CURLU* url) {
 }
 
 }  // namespace
-
-bool MergeHopCookies(std::string_view head, CurlSlist& headers) {
-  Text received = CollectSetCookies(NormalizeSetCookie(head));
-  if (received.empty()) return true;
-  for (curl_slist* node = headers.get(); node; node = node->next) {
-    const std::string_view line = node->data;
-    const std::string_view name = HeaderLineName(line);
-    if (!SameHeaderName(name, "Cookie")) continue;
-    Text sent = HeaderValue(line);
-    return headers.Replace(node, std::string(name) + ": " + MergeCookies(sent, received));
-  }
-  return true;
-}
 
 bool RedirectLeavesOrigin(std::string_view first, std::string_view current, std::string_view head) {
   const std::string target = LocationValue(head);

@@ -24,18 +24,16 @@ using Clock = std::chrono::steady_clock;
 // Collects the last response's head and body from libcurl's callbacks, which
 // see every response: redirect hops, "100 Continue" and trailers included.
 struct Receiver {
-  Receiver(TransferResult& r, CURL* h, const TransferRequest& q, CurlSlist& lines)
+  Receiver(TransferResult& r, CURL* h, const TransferRequest& q)
       : result(r),
         easy(h),
         request(q),
-        headers(lines),
         bodyCap(q.bodyCap),
         sinkStart(q.bodySink ? q.bodySink->size() : 0) {}
 
   TransferResult& result;
   CURL* easy;
   const TransferRequest& request;
-  CurlSlist& headers;  // the request's header lines, as libcurl holds them
   std::size_t bodyCap;
   std::size_t sinkStart;  // where this transfer's body begins in the sink
   bool cookieSent = !request.cookie.empty();
@@ -68,9 +66,7 @@ struct Receiver {
         r.result.headersComplete = true;
         r.result.status = status;
       }
-      if (status >= 300 && status < 400 && r.request.followRedirects && !r.BeforeNextHop()) {
-        return 0;
-      }
+      if (status >= 300 && status < 400 && r.request.followRedirects) r.BeforeNextHop();
     } else {
       if (r.block.size() + line.size() > kHeaderBlockCap) return 0;
       r.block.append(line).append("\r\n");
@@ -78,9 +74,8 @@ struct Receiver {
     return n;
   }
 
-  // Sets the next hop's cookies up; false when out of memory.
-  bool BeforeNextHop() {
-    if (request.mergeHopCookies && !MergeHopCookies(block, headers)) return false;
+  // Keeps the caller's cookies from a next hop that leaves the first origin.
+  void BeforeNextHop() {
     const char* current = nullptr;
     if (cookieSent && curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current) == CURLE_OK &&
         RedirectLeavesOrigin(request.url, current ? current : "", block)) {
@@ -88,7 +83,6 @@ struct Receiver {
       curl_easy_setopt(easy, CURLOPT_COOKIE, nullptr);
       cookieSent = false;
     }
-    return true;
   }
 
   static std::size_t OnBody(char* data, std::size_t, std::size_t n, void* self) {
@@ -209,12 +203,7 @@ void Configure(CURL* h, const TransferRequest& r, const ProxyChoice& proxy,
   curl_easy_setopt(h, CURLOPT_NOPROXY, proxy.noProxy.c_str());
   curl_easy_setopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
   curl_easy_setopt(h, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
-  curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, OrNull(r.proxyUser));
-  curl_easy_setopt(h, CURLOPT_PROXYPASSWORD,
-                   r.proxyUser.empty() ? nullptr : r.proxyPassword.c_str());
   curl_easy_setopt(h, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
-  curl_easy_setopt(h, CURLOPT_USERNAME, OrNull(r.user));
-  curl_easy_setopt(h, CURLOPT_PASSWORD, r.user.empty() ? nullptr : r.password.c_str());
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(r.deadline.count()));
   // Parsing the whole CA bundle costs more than the rest of a cold HTTPS
@@ -295,7 +284,7 @@ TransferResult Perform(CURL* easy, const TransferRequest& request) {
   const std::string caFile = ExtraCaFile();
   const ProxyChoice proxy = ChooseProxy(request.url, request.proxy);
   result.viaProxy = !proxy.proxy.empty();
-  Receiver receiver(result, easy, request, headers);
+  Receiver receiver(result, easy, request);
   Progress progress;
   Configure(easy, request, proxy, caFile);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());

@@ -46,15 +46,10 @@ struct TransferRequest {
   // Sent in libcurl's own Cookie line, after the jar's cookies, for as long
   // as redirects stay with the first scheme, host and port; empty: none.
   std::string cookie;
-  // The cookies a redirect hop sets join the Cookie line of `headers` for
-  // the hops after it (for CookieStore::kNone, where no jar keeps them).
-  bool mergeHopCookies = false;
   bool httpsRedirectsOnly = false;  // refuse redirects to plain HTTP
   // "host:port" HTTP proxy or a proxy URL (CONNECT for HTTPS); "": direct;
   // nullopt: the system's choice (see ChooseProxy).
   std::optional<std::string> proxy;
-  std::string proxyUser, proxyPassword;  // Basic proxy credentials, when the user is set
-  std::string user, password;            // Basic server credentials, when the user is set
   CookieStore cookies = CookieStore::kNone;
   std::chrono::milliseconds connectTimeout{60000};  // name resolution, connection, TLS, tunnel
   std::chrono::milliseconds idleTimeout{60000};     // no byte moving once the request goes out

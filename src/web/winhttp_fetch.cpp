@@ -16,6 +16,8 @@
 namespace quenlit {
 namespace {
 
+constexpr std::chrono::milliseconds kPhaseTimeout{30000};
+
 enum ErrorCode {
   kBadUrl = 701,
   kNoSession = 702,
@@ -55,9 +57,6 @@ Text HeaderBlock(const WinHttpFetchOptions& options) {
   addDefault("Accept-Encoding: ", "Accept-Encoding: gbk, GB2312\r\n", true);
   addDefault("Accept-Language: ", "Accept-Language: zh-cn\r\n", true);
   addDefault("Cache-Control: ", "Cache-Control: no-cache\r\n", true);
-  if (options.cookies && !options.cookies->empty() && Find(block, "Cookie: ", 1, true) == -1) {
-    block += "Cookie: " + *options.cookies + "\r\n";
-  }
   return block;
 }
 
@@ -122,29 +121,13 @@ FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options
   const std::optional<std::vector<std::string>> lines = HeaderLines(HeaderBlock(options));
   if (!lines) return fail(kRefusedHeaders, FetchFailure::kOther);
 
-  const long long timeoutMs =
-      options.timeoutSeconds > 0 ? options.timeoutSeconds * 1000LL : 30000LL;
   TransferRequest request;
   request.url = parsed->url;
   request.headers = *lines;
   request.followRedirects = !options.forbidRedirect;
   request.httpsRedirectsOnly = parsed->url.rfind("https:", 0) == 0;
-  if (!options.proxy.empty()) request.proxy = options.proxy;
-  if (!options.proxyUser.empty() && !options.proxyPassword.empty()) {
-    request.proxyUser = options.proxyUser;
-    request.proxyPassword = options.proxyPassword;
-  }
-  if (!options.user.empty() && !options.password.empty()) {
-    request.user = options.user;
-    request.password = options.password;
-  }
-  // With a Cookie line of our own, a hop's cookies join it rather than
-  // going out in a second line from a jar.
-  request.mergeHopCookies = options.cookies && HasHeaderLine(*lines, "Cookie");
-  request.cookies =
-      options.cookies && !request.mergeHopCookies ? CookieStore::kHandle : CookieStore::kNone;
-  request.connectTimeout = std::chrono::milliseconds(2 * timeoutMs);  // resolve, then connect
-  request.idleTimeout = std::chrono::milliseconds(timeoutMs);
+  request.connectTimeout = 2 * kPhaseTimeout;  // resolve, then connect
+  request.idleTimeout = kPhaseTimeout;
   request.deadline = options.deadline;
   TransferResult result = Perform(easy.get(), request);
   easy.reset();
@@ -161,10 +144,6 @@ FetchResult WinHttpFetch(const Text& address, const WinHttpFetchOptions& options
   out.statusText = StatusText(result.headerBlock);
   out.headers = NormalizeSetCookie(result.headerBlock);
   out.cookies = CollectSetCookies(out.headers);
-  if (options.mergeCookies && options.cookies) {
-    Text sent = *options.cookies;
-    out.cookies = MergeCookies(sent, out.cookies);
-  }
   out.body = std::move(result.body);
   return out;
 }

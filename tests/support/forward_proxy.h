@@ -6,7 +6,8 @@
 // can check the CONNECT line and the Proxy-Authorization header.
 //
 //   ForwardProxy proxy;
-//   InetFetch(server.url("/x"), {.proxy = proxy.address()});
+//   SetProxyOverride(proxy.address());
+//   InetFetch(server.url("/x"));
 
 #include <mutex>
 #include <string>

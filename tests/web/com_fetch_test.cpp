@@ -27,30 +27,19 @@ const std::string kUa = std::string("User-Agent: ") + kIeAgent;
 TEST_F(ComFetchTest, HeaderBlocksAndBodies) {
   struct Row {
     const char* name;
-    std::string headers, cookies;
-    bool cookiesGiven;
+    std::string headers;
     Lines expected;    // after Host; "R" stands for the Referer line
     Lines headersOut;  // the block handed back, "R" again for the Referer line
   };
   const Row rows[] = {
       {"address alone",
        "",
-       "",
-       false,
        {"Accept: */*", "R", "Accept-Language: zh-cn", kUa},
        {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
       {"agent in other letter case is replaced by the default",
        "user-agent: X",
-       "",
-       false,
        {kUa, "Accept: */*", "R", "Accept-Language: zh-cn"},
        {"user-agent: X", "Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
-      {"cookie header set apart from the block",
-       "",
-       "a=1",
-       true,
-       {"Cookie: a=1", "Accept: */*", "R", "Accept-Language: zh-cn", kUa},
-       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
   };
   for (const Row& row : rows) {
     RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
@@ -61,9 +50,7 @@ TEST_F(ComFetchTest, HeaderBlocksAndBodies) {
       }
       return lines;
     };
-    const FetchResult reply =
-        ComFetch(address, {.cookies = row.cookiesGiven ? std::optional(row.cookies) : std::nullopt,
-                           .headers = row.headers});
+    const FetchResult reply = ComFetch(address, {.headers = row.headers});
     EXPECT_EQ(reply.body, "ok") << row.name;
     EXPECT_EQ(reply.status, 200) << row.name;
     ASSERT_EQ(server.requests().size(), 1u) << row.name;
@@ -79,14 +66,14 @@ TEST_F(ComFetchTest, HeaderBlocksAndBodies) {
 TEST_F(ComFetchTest, StatusHeadersAndCookies) {
   RawServer server(RawServer::Replying(RawServer::Response(
       "404 Not Found", "set-cookie: b=3; path=/\r\nSet-Cookie: gone=deleted\r\n", "missing")));
-  const FetchResult reply = ComFetch(server.url("/"), {.cookies = "a=1; gone=2"});
+  const FetchResult reply = ComFetch(server.url("/"));
   EXPECT_EQ(reply.body, "missing");
   EXPECT_EQ(reply.status, 404);
   EXPECT_TRUE(reply.ok());
   EXPECT_EQ(reply.headers,
             "HTTP/1.1 404 Not Found\r\nSet-Cookie: b=3; path=/\r\nSet-Cookie: gone=deleted\r\n"
             "Content-Length: 7\r\n\r\n");
-  EXPECT_EQ(reply.cookies, "b=3; a=1");
+  EXPECT_EQ(reply.cookies, "b=3; gone=deleted");
 }
 
 TEST_F(ComFetchTest, RedirectsAndTheCallersRequestObject) {
@@ -126,7 +113,7 @@ TEST_F(ComFetchTest, TimeOutOnAStalledServer) {
     if (c.ReadRequest()) c.Stall();
   });
   const auto start = std::chrono::steady_clock::now();
-  const FetchResult reply = ComFetch(server.url("/"), {.timeoutSeconds = 1});
+  const FetchResult reply = ComFetch(server.url("/"), {.deadline = std::chrono::seconds(1)});
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(reply.body, "");
   EXPECT_GE(elapsed, std::chrono::milliseconds(900));
@@ -163,7 +150,7 @@ TEST_F(ComFetchTest, FailuresAreQuiet) {
   }
 }
 
-TEST_F(ComFetchTest, ProxyCredentials) {
+TEST_F(ComFetchTest, ProxyCredentialsGoToTheProxyOnly) {
   LoopbackServer plain;
   plain.http().Get("/p", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(req.has_header("Proxy-Authorization") ? "leaked" : "plain", "text/plain");
@@ -174,10 +161,11 @@ TEST_F(ComFetchTest, ProxyCredentials) {
   });
   const std::string credentials = "Basic dXNlcjpwYXNz";  // user:pass
   ForwardProxy guarded(credentials);
-  ComFetchOptions withCredentials{
-      .proxy = guarded.address(), .proxyUser = "user", .proxyPassword = "pass"};
-  EXPECT_EQ(ComFetch(plain.url("/p"), withCredentials).body, "plain");
-  EXPECT_EQ(ComFetch(secure.url("/s"), withCredentials).body, "secure");
+  {
+    const ScopedProxyOverride withCredentials("http://user:pass@" + guarded.address());
+    EXPECT_EQ(ComFetch(plain.url("/p")).body, "plain");
+    EXPECT_EQ(ComFetch(secure.url("/s")).body, "secure");
+  }
   const std::vector<test::RawRequest> seen = guarded.requests();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].header("Proxy-Authorization"), credentials);
@@ -185,13 +173,12 @@ TEST_F(ComFetchTest, ProxyCredentials) {
   EXPECT_EQ(seen[1].header("Proxy-Authorization"), credentials);
 
   ForwardProxy open;
-  EXPECT_EQ(ComFetch(plain.url("/p"), {.proxy = open.address()}).body, "plain");
-  RawServer direct(RawServer::Replying(RawServer::Response("200 OK", "", "direct")));
-  EXPECT_EQ(ComFetch(direct.url("/"), {.proxyUser = "user", .proxyPassword = "pass"}).body,
-            "direct");
+  {
+    const ScopedProxyOverride withoutCredentials(open.address());
+    EXPECT_EQ(ComFetch(plain.url("/p")).body, "plain");
+  }
   ASSERT_EQ(open.requests().size(), 1u);
   EXPECT_FALSE(open.requests()[0].header("Proxy-Authorization"));
-  EXPECT_FALSE(direct.requests()[0].header("Proxy-Authorization"));
 }
 
 }  // namespace

@@ -40,44 +40,22 @@ TEST_F(InetFetchTest, AddressAloneSendsTheDefaultBlock) {
 TEST_F(InetFetchTest, HeaderBlocksAndBodies) {
   struct Row {
     const char* name;
-    std::string headers, cookies;
-    bool cookiesGiven;
+    std::string headers;
     Lines expected;  // after Host; "R" stands for the Referer line
   };
   const std::string ua = std::string("User-Agent: ") + kIeAgent;
   const Row rows[] = {
       {"agent in any letter case, kept in the block",
        "user-agent: X",
-       "",
-       false,
        {"user-agent: X", "Accept: */*", "R", "Accept-Language: zh-cn"}},
       {"caller's Accept and Referer kept",
        "Referer: r\r\nAccept: a/b",
-       "",
-       false,
        {ua, "Referer: r", "Accept: a/b", "Accept-Language: zh-cn"}},
-      {"cookie text gets its header name",
-       "",
-       "a=1",
-       true,
-       {ua, "Accept: */*", "R", "Accept-Language: zh-cn", "Cookie: a=1"}},
-      {"cookie line taken as it is",
-       "",
-       "Cookie: a=1",
-       true,
-       {ua, "Accept: */*", "R", "Accept-Language: zh-cn", "Cookie: a=1"}},
-      {"empty cookies add no line",
-       "",
-       "",
-       true,
-       {ua, "Accept: */*", "R", "Accept-Language: zh-cn"}},
   };
   for (const Row& row : rows) {
     RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
     const std::string address = server.url("/p");
-    const FetchResult reply =
-        InetFetch(address, {.cookies = row.cookiesGiven ? std::optional(row.cookies) : std::nullopt,
-                            .headers = row.headers});
+    const FetchResult reply = InetFetch(address, {.headers = row.headers});
     EXPECT_EQ(reply.body, "ok") << row.name;
     EXPECT_TRUE(reply.ok()) << row.name;
     EXPECT_EQ(reply.status, 200) << row.name;
@@ -90,7 +68,7 @@ TEST_F(InetFetchTest, HeaderBlocksAndBodies) {
     EXPECT_EQ(request.method, "GET") << row.name;
     EXPECT_EQ(LinesAfterHost(request), expected) << row.name;
     EXPECT_EQ(request.body, "") << row.name;
-    // The block handed back is what was sent, cookie line included, without libcurl's lines.
+    // The block handed back is what was sent, without libcurl's lines.
     Lines sent;
     for (const std::string& line : expected) {
       if (line != ua && line.rfind("Content-Length", 0) != 0) sent.push_back(line);
@@ -112,20 +90,18 @@ TEST_F(InetFetchTest, AddressWithoutSchemeOrWithChineseText) {
 
 TEST_F(InetFetchTest, ReturnedHeadersAndCookies) {
   RawServer server(RawServer::Replying(RawServer::Response(
-      "200 OK", "SET-COOKIE: s=1; path=/\r\nset-cookie: b=3\r\nSet-Cookie: c=deleted\r\n", "ok")));
-  // Given cookies keep the process-wide jar out of it (and out of later tests).
-  FetchResult reply = InetFetch(server.url("/"), {.cookies = "", .mergeCookies = false});
+      "200 OK", "SET-COOKIE: s=1; path=/set\r\nset-cookie: b=3\r\nSet-Cookie: c=deleted\r\n",
+      "ok")));
+  // Host "localhost" and path "/set" keep these jar cookies away from other tests.
+  const FetchResult reply =
+      InetFetch("http://localhost:" + std::to_string(server.port()) + "/set/x");
   EXPECT_EQ(reply.cookies, "s=1; b=3; c=deleted");
   EXPECT_EQ(reply.headers,
-            "HTTP/1.1 200 OK\r\nSet-Cookie: s=1; path=/\r\nSet-Cookie: b=3\r\n"
+            "HTTP/1.1 200 OK\r\nSet-Cookie: s=1; path=/set\r\nSet-Cookie: b=3\r\n"
             "Set-Cookie: c=deleted\r\nContent-Length: 2\r\n\r\n");
-
-  EXPECT_EQ(InetFetch(server.url("/"), {.cookies = "a=1; b = 2; c=9"}).cookies, "s=1; b=3; a=1");
-  EXPECT_EQ(InetFetch(server.url("/"), {.cookies = "a=1", .mergeCookies = false}).cookies,
-            "s=1; b=3; c=deleted");
 }
 
-TEST_F(InetFetchTest, ProcessJarWorksOnlyWhileCookiesAreAbsent) {
+TEST_F(InetFetchTest, ProcessJarKeepsCookiesAcrossRequests) {
   RawServer server([](test::RawConnection& c) {
     while (auto request = c.ReadRequest()) {
       const std::string cookie = request->header("Cookie").value_or("none");
@@ -136,8 +112,6 @@ TEST_F(InetFetchTest, ProcessJarWorksOnlyWhileCookiesAreAbsent) {
   const std::string base = "http://localhost:" + std::to_string(server.port());
   EXPECT_EQ(InetFetch(base + "/jar/1").body, "none");
   EXPECT_EQ(InetFetch(base + "/jar/2").body, "jar=1");
-  EXPECT_EQ(InetFetch(base + "/jar/3", {.cookies = ""}).body, "none");
-  EXPECT_EQ(InetFetch(base + "/jar/4", {.cookies = "own=2"}).body, "own=2");
 }
 
 TEST_F(InetFetchTest, RedirectFollowedOrForbidden) {
@@ -188,7 +162,7 @@ TEST_F(InetFetchTest, HeaderBlockOf5000BytesGivesSpaces) {
 
 TEST_F(InetFetchTest, FailuresAreQuiet) {
   // A request that cannot even be made hands back nothing but why.
-  FetchResult reply = InetFetch("http:///x", {.cookies = "c=1", .headers = "X: 1"});
+  FetchResult reply = InetFetch("http:///x", {.headers = "X: 1"});
   EXPECT_EQ(reply.failure, FetchFailure::kBadAddress);
   EXPECT_EQ(reply.body, "");
   EXPECT_EQ(reply.headers, "");
@@ -245,8 +219,9 @@ TEST_F(InetFetchTest, ThroughAProxy) {
     res.set_content("tunnelled", "text/plain");
   });
   ForwardProxy proxy;
-  EXPECT_EQ(InetFetch(plain.url("/p"), {.proxy = proxy.address()}).body, "via proxy");
-  EXPECT_EQ(InetFetch(secure.url("/s"), {.proxy = proxy.address()}).body, "tunnelled");
+  const ScopedProxyOverride viaProxy(proxy.address());
+  EXPECT_EQ(InetFetch(plain.url("/p")).body, "via proxy");
+  EXPECT_EQ(InetFetch(secure.url("/s")).body, "tunnelled");
   const std::vector<test::RawRequest> seen = proxy.requests();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].method + " " + seen[0].target, "GET " + plain.url("/p"));

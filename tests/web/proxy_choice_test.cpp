@@ -72,7 +72,6 @@ TEST_F(ProxyChoiceTest, EnvironmentAndOverride) {
     bool https;
     bool throughProxy;
     std::optional<std::string> override = std::nullopt;
-    std::string callerProxy = "";
   };
   const Row rows[] = {
       {"https_proxy carries HTTPS", {{"https_proxy", via}}, true, true},
@@ -92,7 +91,6 @@ TEST_F(ProxyChoiceTest, EnvironmentAndOverride) {
       {"NO_PROXY in capitals", {{"http_proxy", dead}, {"NO_PROXY", "127.0.0.1"}}, false, false},
       {"override to direct", {{"https_proxy", dead}}, true, false, ""},
       {"override names the proxy", {{"https_proxy", dead}}, true, true, via},
-      {"the caller's proxy over the override", {}, false, true, "", bare},
   };
   for (const Row& row : rows) {
     ForwardProxy proxy;
@@ -103,8 +101,7 @@ TEST_F(ProxyChoiceTest, EnvironmentAndOverride) {
     for (const auto& [name, value] : row.environment) environment[name] = resolve(value);
     Use(environment);
     SetProxyOverride(row.override ? std::optional(resolve(*row.override)) : std::nullopt);
-    const FetchResult reply =
-        InetFetch((row.https ? secure : plain).url("/"), {.proxy = resolve(row.callerProxy)});
+    const FetchResult reply = InetFetch((row.https ? secure : plain).url("/"));
     EXPECT_EQ(reply.body, "page") << row.name << ": " << FailureReason(reply.failure);
     EXPECT_EQ(proxy.requests().size(), row.throughProxy ? 1u : 0u) << row.name;
   }

@@ -204,8 +204,7 @@ TEST_F(TransferTest, HopCookiesJoinTheCallersCookieLine) {
     const char* name;
     std::function<FetchResult(const std::string&)> fetch;
   } routines[] = {
-      {"ComFetch", [](const std::string& a) { return ComFetch(a, {.cookies = "a=1"}); }},
-      {"WinHttpFetch", [](const std::string& a) { return WinHttpFetch(a, {.cookies = "a=1"}); }},
+      {"ComFetch", [](const std::string& a) { return ComFetch(a, {.headers = "Cookie: a=1"}); }},
   };
   for (const auto& routine : routines) {
     const std::size_t before = site.requests().size();
@@ -302,12 +301,13 @@ TEST_F(TransferTest, BrokenServers) {
     EXPECT_LE(inet.body.size(), kBodyCap) << broken.name;
     EXPECT_EQ(inet.failure, broken.failure) << broken.name;
 
-    const FetchResult com = ComFetch(server.url("/loop"), {.timeoutSeconds = 1});
+    const FetchResult com = ComFetch(server.url("/loop"), {.deadline = std::chrono::seconds(1)});
     EXPECT_EQ(com.body, "") << broken.name;
     EXPECT_EQ(com.status, 0) << broken.name;
     EXPECT_EQ(com.failure, broken.failure) << broken.name;
 
-    const FetchResult win = WinHttpFetch(server.url("/loop"), {.timeoutSeconds = 1});
+    const FetchResult win =
+        WinHttpFetch(server.url("/loop"), {.deadline = std::chrono::seconds(1)});
     EXPECT_EQ(win.errorText, Utf8ToAnsi(broken.winHttpError)) << broken.name;
     EXPECT_EQ(win.failure, broken.failure) << broken.name;
 

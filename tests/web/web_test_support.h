@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/raw_request.h"
@@ -24,6 +26,15 @@ inline std::vector<std::string> LinesAfterHost(const test::RawRequest& request) 
   if (!lines.empty() && lines.front().rfind("Host: ", 0) == 0) lines.erase(lines.begin());
   return lines;
 }
+
+// Sets the process-wide proxy override for its lifetime.
+class ScopedProxyOverride {
+ public:
+  explicit ScopedProxyOverride(std::string proxy) { SetProxyOverride(std::move(proxy)); }
+  ~ScopedProxyOverride() { SetProxyOverride(std::nullopt); }
+  ScopedProxyOverride(const ScopedProxyOverride&) = delete;
+  ScopedProxyOverride& operator=(const ScopedProxyOverride&) = delete;
+};
 
 inline constexpr const char* kIeAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
 

@@ -33,49 +33,27 @@ const std::string kCache = "Cache-Control: no-cache";
 TEST_F(WinHttpFetchTest, HeaderBlocks) {
   struct Row {
     const char* name;
-    std::string headers, cookies;
-    bool cookiesGiven;
+    std::string headers;
     Lines expected;  // after Host
   };
   const Row rows[] = {
-      {"address alone", "", "", false, {kAgent, kAccept, kEncoding, kLanguage, kCache}},
+      {"address alone", "", {kAgent, kAccept, kEncoding, kLanguage, kCache}},
       {"agent in lower case keeps the default out",
        "user-agent: X",
-       "",
-       false,
        {"user-agent: X", kAccept, kEncoding, kLanguage, kCache}},
       {"agent without a space is replaced by the default, not repeated",
        "User-Agent:X",
-       "",
-       false,
        {kAgent, kAccept, kEncoding, kLanguage, kCache}},
       {"a repeated name replaces the earlier line in its place",
        "X-A: 1\r\nX-B: 2\r\nx-a: 3",
-       "",
-       false,
        {"x-a: 3", "X-B: 2", kAgent, kAccept, kEncoding, kLanguage, kCache}},
       {"an empty value removes the header",
        "X-Empty:\r\nX-B: 2\r\nX-B:  ",
-       "",
-       false,
        {kAgent, kAccept, kEncoding, kLanguage, kCache}},
-      {"cookies add a line",
-       "",
-       "a=1",
-       true,
-       {kAgent, kAccept, kEncoding, kLanguage, kCache, "Cookie: a=1"}},
-      {"a cookie line of the caller wins",
-       "cookie: z=9",
-       "a=1",
-       true,
-       {"cookie: z=9", kAgent, kAccept, kEncoding, kLanguage, kCache}},
   };
   for (const Row& row : rows) {
     RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
-    const FetchResult reply =
-        WinHttpFetch(server.url("/su?wd=a"),
-                     {.cookies = row.cookiesGiven ? std::optional(row.cookies) : std::nullopt,
-                      .headers = row.headers});
+    const FetchResult reply = WinHttpFetch(server.url("/su?wd=a"), {.headers = row.headers});
     EXPECT_EQ(reply.body, "ok") << row.name;
     EXPECT_EQ(reply.status, 200) << row.name;
     EXPECT_EQ(reply.statusText, "200 OK") << row.name;
@@ -102,17 +80,7 @@ TEST_F(WinHttpFetchTest, ReplyParts) {
   EXPECT_NE(Find(reply.headers, "\r\nSet-Cookie: b=2\r\n"), -1) << reply.headers;
 
   RawServer plain(RawServer::Replying(RawServer::Response("200 OK", "", "x")));
-  EXPECT_EQ(WinHttpFetch(plain.url("/"), {.cookies = "s=1"}).cookies, "s=1");
   EXPECT_EQ(WinHttpFetch(plain.url("/")).cookies, "");
-}
-
-TEST_F(WinHttpFetchTest, CredentialsGoAsBasic) {
-  RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
-  WinHttpFetch(server.url("/"), {.user = "u", .password = "p"});
-  WinHttpFetch(server.url("/"), {.user = "u"});
-  ASSERT_EQ(server.requests().size(), 2u);
-  EXPECT_EQ(server.requests()[0].header("Authorization"), "Basic dTpw");
-  EXPECT_FALSE(server.requests()[1].header("Authorization"));
 }
 
 TEST_F(WinHttpFetchTest, ProxyWithCredentials) {
@@ -125,11 +93,13 @@ TEST_F(WinHttpFetchTest, ProxyWithCredentials) {
     res.set_content(req.has_header("Proxy-Authorization") ? "leaked" : "secure", "text/plain");
   });
   test::ForwardProxy proxy("Basic dTpw");  // u:p
-  const WinHttpFetchOptions options{
-      .proxy = proxy.address(), .proxyUser = "u", .proxyPassword = "p"};
-  EXPECT_EQ(WinHttpFetch(plain.url("/p"), options).body, "plain");
-  EXPECT_EQ(WinHttpFetch(secure.url("/s"), options).body, "secure");
-  const FetchResult refused = WinHttpFetch(plain.url("/p"), {.proxy = proxy.address()});
+  {
+    const ScopedProxyOverride withCredentials("http://u:p@" + proxy.address());
+    EXPECT_EQ(WinHttpFetch(plain.url("/p")).body, "plain");
+    EXPECT_EQ(WinHttpFetch(secure.url("/s")).body, "secure");
+  }
+  const ScopedProxyOverride withoutCredentials(proxy.address());
+  const FetchResult refused = WinHttpFetch(plain.url("/p"));
   EXPECT_EQ(refused.body, "");
   EXPECT_EQ(refused.status, 407);
   ASSERT_EQ(proxy.requests().size(), 3u);
@@ -172,7 +142,7 @@ TEST_F(WinHttpFetchTest, NumberedErrors) {
   };
   for (const Row& row : rows) {
     const FetchResult reply =
-        WinHttpFetch(row.address, {.headers = row.headers, .timeoutSeconds = 1});
+        WinHttpFetch(row.address, {.headers = row.headers, .deadline = std::chrono::seconds(1)});
     EXPECT_EQ(reply.body, row.result) << row.name;
     EXPECT_EQ(reply.errorText, row.status) << row.name << ": " << testing::Escaped(reply.errorText);
     EXPECT_EQ(reply.error, std::stoi(row.status)) << row.name;
