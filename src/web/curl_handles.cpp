@@ -75,7 +75,10 @@ const char* HashedCaDirectory() {
     constexpr const char* kDirectory = "/etc/ssl/certs";
     // Raw entries, no path objects: this runs before a process's first
     // request and a system directory holds hundreds of names.
-    const std::unique_ptr<DIR, decltype(&closedir)> dir(opendir(kDirectory), &closedir);
+    struct CloseDir {
+      void operator()(DIR* d) const { closedir(d); }
+    };
+    const std::unique_ptr<DIR, CloseDir> dir(opendir(kDirectory));
     if (!dir) return nullptr;
     while (const dirent* entry = readdir(dir.get())) {
       // OpenSSL's names: eight hex digits of the subject hash, ".", a number.

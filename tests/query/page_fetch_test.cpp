@@ -108,7 +108,9 @@ TEST(PageFetch, LaterPagesGoTogetherAfterPageOne) {
     EXPECT_EQ(connectionsAtPageOne, atOnce == 1 ? 1 : 5);
     EXPECT_EQ(mostInFlight, atOnce == 1 ? 1 : 4);
     for (const RawRequest& sent : server.requests()) {
-      if (sent.target != "/s?wd=k") EXPECT_EQ(sent.header("Cookie"), "s=1") << sent.target;
+      if (sent.target != "/s?wd=k") {
+        EXPECT_EQ(sent.header("Cookie"), "s=1") << sent.target;
+      }
     }
   }
 }
