@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const long start = input.ConsumeIntegralInRange<long>(-2, 300);
   const std::string left = input.ConsumeRandomLengthString(16);
   const std::string right = input.ConsumeRandomLengthString(16);
-  Text sent = input.ConsumeRandomLengthString(128);
+  const std::string entry = input.ConsumeRandomLengthString(128);
   const std::string text = input.ConsumeRemainingBytesAsString();
 
   const Text between = TextBetween(text, left, right, start, flag);
@@ -26,10 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   UrlPort(text);
   UrlPath(text);
 
-  Text received = CollectSetCookies(NormalizeSetCookie(text));
-  const Text merged = MergeCookies(sent, received);
-  Check(merged == sent);
-  CookieName(merged);
-  JoinDistinct(text, left);
+  CookieName(entry);
+  CookieName(CollectSetCookies(NormalizeSetCookie(text)));
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "web/cookie_text.h"
 
-#include <unordered_set>
+#include <vector>
 
 #include "web/header_text.h"
 
@@ -26,33 +26,9 @@ Text CollectSetCookies(std::string_view headerBlock) {
   return JoinPieces(entries, "; ");
 }
 
-Text MergeCookies(Text& sent, Text& received) {
-  sent = RemoveSpaces(sent);
-  received = RemoveSpaces(received);
-  std::vector<Text> merged = Split(received, ";");
-  // Sets, so that a response with thousands of cookies costs linear time.
-  std::unordered_set<Text> names;
-  for (const Text& entry : merged) names.insert(CookieName(entry));
-  for (const Text& old : Split(sent, ";")) {
-    if (names.insert(CookieName(old)).second) merged.push_back(old);
-  }
-  std::erase_if(merged, [](const Text& entry) { return Right(entry, 8) == "=deleted"; });
-  sent = JoinDistinct(JoinPieces(merged, "; "), "; ");
-  return sent;
-}
-
 Text CookieName(std::string_view entry) {
   const long equals = Find(entry, "=");
   return Trim(equals == -1 ? entry : entry.substr(0, equals - 1));
-}
-
-Text JoinDistinct(std::string_view text, std::string_view separator) {
-  std::vector<Text> kept;
-  std::unordered_set<Text> seen;
-  for (Text& piece : Split(text, separator)) {
-    if (seen.insert(piece).second) kept.push_back(std::move(piece));
-  }
-  return JoinPieces(kept, separator);
 }
 
 }  // namespace quenlit

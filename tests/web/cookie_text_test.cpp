@@ -33,36 +33,10 @@ TEST(CookieText, CollectSetCookies) {
   }
 }
 
-TEST(CookieText, MergeCookies) {
-  struct Row {
-    const char* name;
-    std::string sent, received, expected;
-  };
-  const Row rows[] = {
-      {"received replaces, deleted dropped", "a=1; b=2", "b=3; c=deleted", "b=3; a=1"},
-      {"deleted removes the sent cookie", "a=1", "a=deleted", ""},
-      {"spaces removed", "x = 1", "", "x=1"},
-      {"first of several sent wins", "a=1; a=2", "", "a=1"},
-      {"duplicates joined once", "", "a=1; a=1", "a=1"},
-      {"both empty", "", "", ""},
-      {"new cookies first", "a=1", "b=2", "b=2; a=1"},
-  };
-  for (const Row& row : rows) {
-    Text sent = row.sent;
-    Text received = row.received;
-    EXPECT_EQ(MergeCookies(sent, received), row.expected) << row.name;
-    EXPECT_EQ(sent, row.expected) << row.name << ": the sent variable keeps the merge";
-    EXPECT_EQ(received.find(' '), Text::npos) << row.name << ": received loses its spaces";
-  }
-}
-
-TEST(CookieText, CookieNameAndJoinDistinct) {
+TEST(CookieText, CookieName) {
   EXPECT_EQ(CookieName(" a =1"), "a");
   EXPECT_EQ(CookieName("a=b=c"), "a");
   EXPECT_EQ(CookieName(" flag "), "flag");
-  EXPECT_EQ(JoinDistinct("a; b; a; c; b", "; "), "a; b; c");
-  EXPECT_EQ(JoinDistinct("", "; "), "");
-  EXPECT_EQ(JoinDistinct("a;;a;", ";"), "a;");  // the empty piece is kept once too
 }
 
 }  // namespace
