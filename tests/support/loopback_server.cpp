@@ -47,6 +47,7 @@ void LoopbackServer::Start() {
   // away would otherwise wait for its thread forever.
   while (!server_->is_running()) std::this_thread::yield();
   front_ = std::make_unique<TcpListener>([this](int client) { Relay(client); });
+  frontReady_.store(front_.get(), std::memory_order_release);
 }
 
 LoopbackServer::~LoopbackServer() {
@@ -59,7 +60,9 @@ LoopbackServer::~LoopbackServer() {
 // server, so that connections can be counted, plain requests recorded as sent,
 // and all of them closed when the server stops.
 void LoopbackServer::Relay(int client) {
-  int inner = front_->Connect(innerPort_);
+  TcpListener* front = nullptr;
+  while (!(front = frontReady_.load(std::memory_order_acquire))) std::this_thread::yield();
+  int inner = front->Connect(innerPort_);
   if (inner < 0) return;
   if (certificates_) {
     Pump(client, inner);
@@ -69,7 +72,7 @@ void LoopbackServer::Relay(int client) {
       for (RawRequest& request : parser.Feed(bytes)) Record(std::move(request));
     });
   }
-  front_->Close(inner);
+  front->Close(inner);
 }
 
 void LoopbackServer::Record(RawRequest request) {

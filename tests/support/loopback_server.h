@@ -22,6 +22,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,6 +70,9 @@ class LoopbackServer {
   mutable std::mutex mutex_;
   std::vector<RawRequest> requests_;
   std::unique_ptr<TcpListener> front_;
+  // front_ once set: its accept thread may take a client (one a child process
+  // opened, say) before the assignment is visible to it.
+  std::atomic<TcpListener*> frontReady_{nullptr};
 };
 
 }  // namespace quenlit::test
