@@ -4,11 +4,13 @@
 
 namespace quenlit {
 
-// One source's events, kept for StatusOf; progress texts also handed on.
+// One source's events, kept for StatusOf; progress texts and ends also
+// handed on.
 class SourceQueries::Recorder final : public QueryEvents {
  public:
-  Recorder(std::size_t index, const ProgressSink& sink, std::shared_ptr<std::mutex> sinkMutex)
-      : index_(index), sink_(sink), sinkMutex_(std::move(sinkMutex)) {}
+  Recorder(std::size_t index, const SourceQueries& owner)
+      : index_(index), sink_(owner.progress_), ended_(owner.ended_),
+        sinkMutex_(owner.progressMutex_) {}
 
   void Progress(const Text& text) override {
     {
@@ -29,9 +31,14 @@ class SourceQueries::Recorder final : public QueryEvents {
   void RowsAdded(const std::vector<RowCells>&) override {}
   void CellsChanged(const std::vector<CellUpdate>&) override {}
   void Finished(const QueryEnd& end) override {
-    std::lock_guard lock(mutex_);
-    status_.finished = true;
-    status_.outcome = end.outcome;
+    {
+      std::lock_guard lock(mutex_);
+      status_.finished = true;
+      status_.outcome = end.outcome;
+    }
+    if (!ended_) return;
+    std::lock_guard lock(*sinkMutex_);
+    ended_(index_);
   }
 
   SourceStatus Status() const {
@@ -42,21 +49,24 @@ class SourceQueries::Recorder final : public QueryEvents {
  private:
   const std::size_t index_;
   const ProgressSink& sink_;
+  const EndSink& ended_;
   std::shared_ptr<std::mutex> sinkMutex_;
   mutable std::mutex mutex_;
   SourceStatus status_;
 };
 
 struct SourceQueries::Source {
-  Source(std::size_t index, const ProgressSink& sink, std::shared_ptr<std::mutex> sinkMutex)
-      : events(index, sink, std::move(sinkMutex)) {}
+  Source(std::size_t index, const SourceQueries& owner) : events(index, owner) {}
 
   Recorder events;
+  bool inGroup = false;  // started by the last Start or StartMore
   QueryEngine engine{events};  // after the events it reports to, so ended before them
 };
 
-SourceQueries::SourceQueries(ProgressSink progress)
-    : progress_(std::move(progress)), progressMutex_(std::make_shared<std::mutex>()) {}
+SourceQueries::SourceQueries(ProgressSink progress, EndSink ended)
+    : progress_(std::move(progress)),
+      ended_(std::move(ended)),
+      progressMutex_(std::make_shared<std::mutex>()) {}
 
 SourceQueries::~SourceQueries() {
   Cancel();
@@ -68,16 +78,19 @@ void SourceQueries::Start(std::vector<SearchRequest> requests) {
   Wait();
   sources_.clear();
   for (std::size_t i = 0; i < requests.size(); ++i) {
-    sources_.push_back(std::make_unique<Source>(i, progress_, progressMutex_));
+    sources_.push_back(std::make_unique<Source>(i, *this));
   }
   for (std::size_t i = 0; i < requests.size(); ++i) {
-    sources_[i]->engine.Start(std::move(requests[i]));
+    sources_[i]->inGroup = sources_[i]->engine.Start(std::move(requests[i]));
   }
 }
 
-bool SourceQueries::StartMore() {
-  bool started = false;
-  for (const auto& source : sources_) started = source->engine.StartMore() || started;
+std::size_t SourceQueries::StartMore() {
+  std::size_t started = 0;
+  for (const auto& source : sources_) {
+    source->inGroup = source->engine.StartMore();
+    if (source->inGroup) ++started;
+  }
   return started;
 }
 
@@ -95,6 +108,10 @@ std::vector<Result> SourceQueries::ResultsOf(std::size_t source) const {
 
 SourceStatus SourceQueries::StatusOf(std::size_t source) const {
   return sources_.at(source)->events.Status();
+}
+
+bool SourceQueries::InGroup(std::size_t source) const {
+  return sources_.at(source)->inGroup;
 }
 
 }  // namespace quenlit

@@ -29,8 +29,12 @@ class SourceQueries {
   // index in the requests and each of its progress texts; must return quickly
   // and must not call back into this object.
   using ProgressSink = std::function<void(std::size_t source, const Text& text)>;
+  // Called as the progress sink is, once a source's group has ended
+  // (Finished came; its status and results are then settled). A cancelled
+  // group reports no end.
+  using EndSink = std::function<void(std::size_t source)>;
 
-  explicit SourceQueries(ProgressSink progress = {});
+  explicit SourceQueries(ProgressSink progress = {}, EndSink ended = {});
   // Cancels every query and waits for their threads.
   ~SourceQueries();
   SourceQueries(const SourceQueries&) = delete;
@@ -41,8 +45,8 @@ class SourceQueries {
   // cancelled first.
   void Start(std::vector<SearchRequest> requests);
   // Every source's next group of pages (QueryEngine::StartMore), at once;
-  // false when none could start.
-  bool StartMore();
+  // how many started (0: none could).
+  std::size_t StartMore();
   // Blocks until every query's thread has ended.
   void Wait();
   // Every query stops as QueryEngine::Cancel stops it.
@@ -54,12 +58,15 @@ class SourceQueries {
   // How source `source`'s last group went; read once Wait has returned for
   // a settled view.
   SourceStatus StatusOf(std::size_t source) const;
+  // Whether source `source` started a group at the last Start or StartMore.
+  bool InGroup(std::size_t source) const;
 
  private:
   class Recorder;
   struct Source;
 
   ProgressSink progress_;
+  EndSink ended_;
   std::shared_ptr<std::mutex> progressMutex_;
   std::vector<std::unique_ptr<Source>> sources_;
 };

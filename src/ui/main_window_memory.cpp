@@ -31,6 +31,7 @@ void MainWindow::ApplySettings(const WindowSettings& settings) {
     if (kPageRadioCounts[i] == settings.pages) c.pageRadios[i]->setChecked(true);
   }
   if (!settings.columns.isEmpty()) c.resultList->header()->restoreState(settings.columns);
+  c.resultList->setColumnHidden(kSourceColumn, true);  // until a query on every source lists
   history_.SetEnabled(settings.history);
   historySwitch_->setChecked(settings.history);
   if (settings.geometry.isValid() && FitsScreens(settings.geometry)) {
@@ -102,7 +103,7 @@ bool MainWindow::FilterHistoryKeys(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::SaveListedResults() {
-  const std::vector<Result> results = query_->Engine().Results();
+  const std::vector<Result> results = query_->Results();
   QLabel& pane = *widgets_.progressPane;
   if (results.empty()) {
     pane.setText(QStringLiteral("没有可保存的结果"));
@@ -110,7 +111,7 @@ void MainWindow::SaveListedResults() {
   }
   const QString path = savePrompt_(*this);
   if (path.isEmpty()) return;
-  pane.setText(ExportResults(path, results)
+  pane.setText(ExportResults(path, results, query_->RowSourceNames())
                    ? QStringLiteral("已保存%1条结果：%2").arg(results.size()).arg(path)
                    : QStringLiteral("无法保存结果：%1").arg(path));
 }

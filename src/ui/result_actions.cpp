@@ -35,7 +35,8 @@ QAction* ResultActions::AddAction(const QString& text, std::function<void()> tri
 }
 
 void ResultActions::Copy(bool title, bool address) {
-  const std::optional<Result> result = query_.Engine().ResultAt(query_.CurrentRow());
+  const int row = query_.CurrentRow();
+  const std::optional<Result> result = query_.ResultAt(row);
   if (!result) return;
   // The site's title: the list's emphasis brackets are not part of it.
   const QString titleText = title ? ToQString(PlainTexts(*result).title) : QString();
@@ -45,7 +46,7 @@ void ResultActions::Copy(bool title, bool address) {
   }
   // Nothing that would open: the stored address is still worth copying.
   const QString stored = ToQString(result->address.value_or(Text()));
-  Resolve(*result, [titleText, stored](const std::optional<Text>& resolved) {
+  Resolve(*result, query_.TraitsAt(row), [titleText, stored](const std::optional<Text>& resolved) {
     const QString copied = resolved ? ToQString(*resolved) : stored;
     QGuiApplication::clipboard()->setText(titleText.isEmpty() ? copied : titleText + '\n' + copied);
   });
@@ -54,8 +55,9 @@ void ResultActions::Copy(bool title, bool address) {
 void ResultActions::Open() {
   const long row = query_.SelectedRow();
   if (row < 1) return;
-  const std::optional<Result> result = query_.Engine().ResultAt(static_cast<int>(row - 1));
+  const std::optional<Result> result = query_.ResultAt(static_cast<int>(row - 1));
   if (!result) return;
+  const SourceTraits& traits = query_.TraitsAt(static_cast<int>(row - 1));
   const auto open = [this](const std::optional<Text>& address) {
     if (address) {
       browser_.Open(*address);
@@ -63,17 +65,17 @@ void ResultActions::Open() {
       progressPane_.setText(QStringLiteral("无法打开原文：未能取得链接指向的地址"));
     }
   };
-  if (query_.ResultTraits().resolvesLinks) {
-    Resolve(*result, open);
+  if (traits.resolvesLinks) {
+    Resolve(*result, traits, open);
   } else {
-    open(AddressToOpen(*result, query_.ResultTraits()));
+    open(AddressToOpen(*result, traits));
   }
 }
 
-void ResultActions::Resolve(Result result,
+void ResultActions::Resolve(Result result, SourceTraits traits,
                             std::function<void(const std::optional<Text>& address)> done) {
   resolve_.Start([result = std::move(result),
-                  traits = query_.ResultTraits()] { return AddressToOpen(result, traits); },
+                  traits = std::move(traits)] { return AddressToOpen(result, traits); },
                  std::move(done));
 }
 
@@ -82,7 +84,7 @@ bool ResultActions::eventFilter(QObject* watched, QEvent* event) {
   const auto* help = static_cast<QHelpEvent*>(event);
   const QModelIndex index = list_.indexAt(help->pos());
   const std::optional<Result> result =
-      index.isValid() ? query_.Engine().ResultAt(index.row()) : std::nullopt;
+      index.isValid() ? query_.ResultAt(index.row()) : std::nullopt;
   if (result && result->address && !result->address->empty()) {
     QToolTip::showText(help->globalPos(), PlainToolTip(ToQString(ShownText(*result->address))),
                        list_.viewport());

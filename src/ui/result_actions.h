@@ -36,7 +36,7 @@ class ResultActions : public QObject {
   // resolved. No current row does nothing.
   void Copy(bool title, bool address);
   // Opens the page of the row the panes show (WindowQuery::SelectedRow) as
-  // AddressToOpen gives it for the query's source: at once, or once resolved
+  // AddressToOpen gives it for the row's source: at once, or once resolved
   // where the source resolves links. No row shown does nothing; a row with
   // nothing that would open (a link that could not be resolved) opens nothing
   // and says so in pane 1.
@@ -54,9 +54,10 @@ class ResultActions : public QObject {
 
  private:
   QAction* AddAction(const QString& text, std::function<void()> triggered);
-  // AddressToOpen of `result` for the query's source on the resolver thread,
-  // its answer handed to `done` here; ignored while one is under way.
-  void Resolve(Result result, std::function<void(const std::optional<Text>& address)> done);
+  // AddressToOpen of `result` for a source of `traits` on the resolver
+  // thread, its answer handed to `done` here; ignored while one is under way.
+  void Resolve(Result result, SourceTraits traits,
+               std::function<void(const std::optional<Text>& address)> done);
 
   QTreeWidget& list_;
   QLabel& progressPane_;

@@ -53,9 +53,13 @@ WindowControls BuildWindowControls(QWidget& window) {
   c.keywordBox = Make<QLineEdit>(c.topBar, "编辑框1", 121, 2, 283, 25);
   c.queryButton = Make<QPushButton>(c.topBar, "按钮1", 404, 2, 80, 25);
 
-  c.resultList = MakeListView(&window, "超级列表框1", 2, 29, 481, 403, {Q("问题"), Q("回答")});
-  c.resultList->setColumnWidth(0, 200);
-  c.resultList->setColumnWidth(1, 270);
+  c.resultList =
+      MakeListView(&window, "超级列表框1", 2, 29, 481, 403, {Q("问题"), Q("回答"), Q("来源")});
+  c.resultList->setColumnWidth(kTitleColumn, 200);
+  c.resultList->setColumnWidth(kAbstractColumn, 270);
+  c.resultList->setColumnWidth(kSourceColumn, 70);
+  c.resultList->header()->moveSection(kSourceColumn, 0);
+  c.resultList->setColumnHidden(kSourceColumn, true);
   // The abstracts take what a wider window gives.
   c.resultList->header()->setStretchLastSection(true);
 
@@ -117,7 +121,7 @@ void DescribeForAssistiveTools(const WindowControls& c) {
     const char* name;
     const char* description;
   } described[] = {
-      {c.sourceCombo, "搜索来源", "选择要查询的网站"},
+      {c.sourceCombo, "搜索来源", "选择要查询的网站；选“全部来源”同时查询所有网站"},
       {c.keywordBox, "搜索关键词", "输入关键词后按回车查询"},
       {c.queryButton, "查询", "开始查询；查询中按Esc停止"},
       {c.suggestionList, "搜索建议", "按回车选用建议，按Esc关闭"},

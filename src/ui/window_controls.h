@@ -44,6 +44,13 @@ struct WindowControls {
   QLabel* progressPane;  // status pane 1: progress and problems
 };
 
+// The result list's columns: the title, the abstract, and the source of
+// each row ("来源"), shown first and only while the list holds several
+// sources' rows.
+inline constexpr int kTitleColumn = 0;
+inline constexpr int kAbstractColumn = 1;
+inline constexpr int kSourceColumn = 2;
+
 // The result pages each of pageRadios asks for, in order.
 inline constexpr std::array<int, 4> kPageRadioCounts = {1, 2, 3, 5};
 

@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/qt/qt_text.h"
+#include "platform/tick_count.h"
+#include "text/encoding.h"
 #include "ui/detail_panes.h"
 #include "ui/opening_state.h"
 #include "ui/shown_text.h"
@@ -32,13 +34,6 @@ RowCells ShownCells(const RowCells& cells) {
   return {ShownText(cells.title), ShownText(cells.abstract)};
 }
 
-QTreeWidgetItem* NewRow(const RowCells& cells) {
-  auto* item = new QTreeWidgetItem();
-  item->setText(0, ToQString(cells.title));
-  item->setText(1, ToQString(cells.abstract));
-  return item;
-}
-
 }  // namespace
 
 WindowQuery::WindowQuery(const WindowControls& controls, std::span<const SourceRow> sources,
@@ -46,7 +41,22 @@ WindowQuery::WindowQuery(const WindowControls& controls, std::span<const SourceR
     : c_(controls),
       list_(*controls.resultList),
       sources_(sources),
-      verificationHosts_(std::move(verificationHosts)) {}
+      verificationHosts_(std::move(verificationHosts)),
+      allSources_(
+          [this](std::size_t source, const Text& text) {
+            const Text shown = ShownText(sources_[source].name + Utf8ToAnsi("：") + text);
+            Post([this, text = ToQString(shown)] { c_.progressPane->setText(text); });
+          },
+          [this](std::size_t source) { Post([this, source] { OnSourceEnded(source); }); }) {}
+
+QTreeWidgetItem* WindowQuery::NewRow(const RowCells& cells,
+                                     std::optional<std::size_t> source) const {
+  auto* item = new QTreeWidgetItem();
+  item->setText(kTitleColumn, ToQString(cells.title));
+  item->setText(kAbstractColumn, ToQString(cells.abstract));
+  if (source) item->setText(kSourceColumn, ToQString(sources_[*source].name));
+  return item;
+}
 
 WindowQuery::~WindowQuery() {
   Cancel();
@@ -66,15 +76,21 @@ void WindowQuery::Post(Apply apply) {
 
 bool WindowQuery::OnQueryClicked() {
   busyCursor_.Show();
-  SearchRequest request = ShownRequest(c_, sources_);
-  if (request.keyword.empty() || engine_.Running()) return false;
-  request.verificationHosts = verificationHosts_;
-  resultTraits_ = request.row.traits;
+  std::vector<SearchRequest> requests = ShownRequests(c_, sources_);
+  if (requests.front().keyword.empty() || running_ || engine_.Running()) return false;
+  for (SearchRequest& request : requests) request.verificationHosts = verificationHosts_;
   ++generation_;
   selectedRow_ = 0;
   running_ = true;
   more_ = false;
-  engine_.Start(std::move(request));
+  all_ = AllSourcesShown(c_, sources_);
+  list_.setColumnHidden(kSourceColumn, !all_);
+  if (all_) {
+    StartAll(std::move(requests));
+  } else {
+    resultTraits_ = requests.front().row.traits;
+    engine_.Start(std::move(requests.front()));
+  }
   c_.suggestionList->clear();
   c_.suggestionList->hide();
   return true;
@@ -83,19 +99,48 @@ bool WindowQuery::OnQueryClicked() {
 bool WindowQuery::OnMoreClicked() {
   if (running_) return false;
   ++generation_;
-  if (!engine_.StartMore()) {
+  const std::size_t started = all_ ? allSources_.StartMore() : engine_.StartMore() ? 1 : 0;
+  if (started == 0) {
     c_.progressPane->setText(QStringLiteral("没有更多结果页"));
     c_.moreButton->setEnabled(false);
     return false;
   }
   running_ = true;
   more_ = true;
+  if (all_) {
+    groupsRunning_ = started;
+    startTick_ = TickCount();
+    ApplyState(QueryState::kBusy);
+  }
   return true;
+}
+
+std::optional<Result> WindowQuery::ResultAt(int row) const {
+  return all_ ? merged_.At(row) : engine_.ResultAt(row);
+}
+
+std::vector<Result> WindowQuery::Results() const {
+  return all_ ? merged_.All() : engine_.Results();
+}
+
+const SourceTraits& WindowQuery::TraitsAt(int row) const {
+  if (!all_) return resultTraits_;
+  const std::optional<std::size_t> source = merged_.SourceAt(row);
+  return source ? sources_[*source].traits : resultTraits_;
+}
+
+std::vector<std::string> WindowQuery::RowSourceNames() const {
+  std::vector<std::string> names;
+  if (!all_) return names;
+  for (const std::size_t source : merged_.Sources()) {
+    names.push_back(AnsiToUtf8(sources_[source].name));
+  }
+  return names;
 }
 
 void WindowQuery::OnResultDoubleClicked() {
   const int row = CurrentRow();
-  const std::optional<Result> result = engine_.ResultAt(row);
+  const std::optional<Result> result = ResultAt(row);
   ShowInPanes(result ? &*result : nullptr);
   selectedRow_ = row + 1;
 }
@@ -111,6 +156,7 @@ void WindowQuery::ShowInPanes(const Result* result) {
 
 void WindowQuery::Cancel() {
   engine_.Cancel();
+  allSources_.Cancel();
   ++generation_;  // what it posted before is dropped too
   running_ = false;
 }
@@ -122,6 +168,8 @@ bool WindowQuery::Stop() {
   c_.progressPane->setText(QStringLiteral("查询已停止"));
   c_.queryButton->setEnabled(true);
   ShowKeptRows();
+  // Continues after the stopped group: its rows found stay listed.
+  c_.moreButton->setEnabled(list_.topLevelItemCount() > 0);
   return true;
 }
 
@@ -129,7 +177,14 @@ bool WindowQuery::Stop() {
 // still hold an earlier query's: it is rebuilt from what the engine kept, so
 // that every row shown is one the panes, "查看原文" and the copies serve.
 void WindowQuery::ShowKeptRows() {
-  const std::vector<Result> kept = engine_.Results();
+  if (all_) {
+    merged_.Reset(allSources_.Count());
+    for (std::size_t source = 0; source < allSources_.Count(); ++source) {
+      merged_.Update(source, allSources_.ResultsOf(source));
+    }
+  }
+  const std::vector<Result> kept = Results();
+  const std::vector<std::size_t> sources = all_ ? merged_.Sources() : std::vector<std::size_t>();
   const int current = std::max(CurrentRow(), 0);
   selectedRow_ = 0;
   list_.clear();
@@ -139,8 +194,10 @@ void WindowQuery::ShowKeptRows() {
   }
   QList<QTreeWidgetItem*> items;
   items.reserve(static_cast<qsizetype>(kept.size()));
-  for (const Result& result : kept)
-    items.append(NewRow(ShownCells({result.title, result.abstract})));
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    items.append(NewRow(ShownCells({kept[i].title, kept[i].abstract}),
+                        all_ ? std::optional(sources[i]) : std::nullopt));
+  }
   list_.addTopLevelItems(items);
   const int row = current < static_cast<int>(kept.size()) ? current : 0;
   list_.setCurrentItem(list_.topLevelItem(row));
@@ -177,7 +234,7 @@ void WindowQuery::RowsAdded(const std::vector<RowCells>& rows) {
   Post([this, shown = std::move(shown)] {
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(shown.size()));
-    for (const RowCells& row : shown) items.append(NewRow(row));
+    for (const RowCells& row : shown) items.append(NewRow(row, std::nullopt));
     // One insertion, one layout pass.
     list_.addTopLevelItems(items);
   });

@@ -2,12 +2,16 @@
 // The window's side of a query: the request taken from the controls and the
 // source table at the click, the engine's events applied to the widgets on
 // the user-interface thread (posted from the query's thread, never waited
-// for), and the double-click served from the engine's results. Its handlers
-// run on the user-interface thread.
+// for), and the double-click served from the engine's results. "全部来源"
+// runs every source at once (SourceQueries): each source's rows go into the
+// list at its place in source order once its group has ended, tagged in the
+// source column. Its handlers run on the user-interface thread.
 
 #include <QObject>
 #include <QTreeWidget>
 #include <atomic>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +20,8 @@
 #include "platform/qt/ui_thread_queue.h"
 #include "query/query_engine.h"
 #include "query/query_events.h"
+#include "query/source_queries.h"
+#include "ui/merged_rows.h"
 #include "ui/window_controls.h"
 
 namespace quenlit {
@@ -31,20 +37,22 @@ class WindowQuery final : public QueryEvents {
   ~WindowQuery() override;
 
   // The click on "查询": busy cursor; with a keyword and no query running,
-  // starts the query the controls show (ShownRequest); true then.
+  // starts the query the controls show (ShownRequests); true then.
   bool OnQueryClicked();
   // The click on "更多结果": with no query running, fetches the next group of
-  // pages of the last query and appends their rows, the row shown staying;
-  // true then. No group follows: pane 1 says so.
+  // pages of the last query (of each source, for every source at once) and
+  // adds their rows, the row shown staying; true then. After a stopped
+  // group, the group after it. No group follows: pane 1 says so.
   bool OnMoreClicked();
   // Shows the result list's current row in the detail panes and remembers it.
   void OnResultDoubleClicked();
   // Returns at once; the running query shows nothing further.
   void Cancel();
-  // The user's stop: with a query running, cancels it, shows "状态：已取消"
-  // and "查询已停止" and gives the button back; true then. The list then holds
-  // exactly the rows the stopped query had found, its current row shown in
-  // the panes; none found: list and panes cleared as after a failed query.
+  // The user's stop: with a query running, cancels it (every source's),
+  // shows "状态：已取消" and "查询已停止" and gives the buttons back; true then.
+  // The list then holds exactly the rows the stopped query had found, its
+  // current row shown in the panes; none found: list and panes cleared as
+  // after a failed query.
   bool Stop();
 
   // From the click until the window has shown the query's end (or it was
@@ -54,9 +62,17 @@ class WindowQuery final : public QueryEvents {
   int CurrentRow() const;
   // The row shown in the panes, the one "查看原文" opens (1-based; 0: none).
   long SelectedRow() const { return selectedRow_; }
+  // The engine of a query on one source.
   const QueryEngine& Engine() const { return engine_; }
-  // The traits of the source whose results the engine holds.
-  const SourceTraits& ResultTraits() const { return resultTraits_; }
+  // The last query's result at list row `row` (0-based); none out of range.
+  std::optional<Result> ResultAt(int row) const;
+  // The last query's results, in list order.
+  std::vector<Result> Results() const;
+  // The traits of the source list row `row` came from.
+  const SourceTraits& TraitsAt(int row) const;
+  // For a query on every source: each listed row's source name (UTF-8), in
+  // list order. Empty for a query on one source.
+  std::vector<std::string> RowSourceNames() const;
 
   void Progress(const Text& text) override;
   void State(QueryState state) override;
@@ -75,6 +91,14 @@ class WindowQuery final : public QueryEvents {
   void ApplyEnd(const QueryEnd& end);
   void ShowKeptRows();
   void ShowInPanes(const Result* result);
+  // Every source at once (window_query_sources.cpp).
+  void StartAll(std::vector<SearchRequest> requests);
+  void OnSourceEnded(std::size_t source);
+  void ApplyAllEnd();
+  // Takes source `source`'s results into the merged rows and the list.
+  void ListSourceRows(std::size_t source);
+  Text AllSourcesPaneText(bool anyDone) const;
+  QTreeWidgetItem* NewRow(const RowCells& cells, std::optional<std::size_t> source) const;
 
   const WindowControls& c_;
   QTreeWidget& list_;
@@ -88,7 +112,12 @@ class WindowQuery final : public QueryEvents {
   bool running_ = false;
   bool more_ = false;  // the running query appends a further group
   long selectedRow_ = 0;
-  QueryEngine engine_{*this};  // last: its threads end before the rest goes
+  bool all_ = false;  // the last query runs on every source at once
+  MergedRows merged_;
+  std::size_t groupsRunning_ = 0;  // sources whose group has not ended
+  std::uint32_t startTick_ = 0;    // of the running query on every source
+  QueryEngine engine_{*this};      // its threads end before the rest goes
+  SourceQueries allSources_;       // likewise
 };
 
 }  // namespace quenlit

@@ -96,9 +96,9 @@ TEST_F(MainWindowTest, OpensInItsOpeningState) {
   EXPECT_EQ(window.frameGeometry(), QRect(50, 50, 770, 496));
   const WindowControls& c = window.Widgets();
 
-  ASSERT_EQ(c.sourceCombo->count(), 5);
-  const char* sources[] = {"百度经验", "百度知道", "百度百科", "百度文库", "百度一下"};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(c.sourceCombo->itemText(i), Q(sources[i]));
+  ASSERT_EQ(c.sourceCombo->count(), 6);
+  const char* sources[] = {"百度经验", "百度知道", "百度百科", "百度文库", "百度一下", "全部来源"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(c.sourceCombo->itemText(i), Q(sources[i]));
   EXPECT_EQ(c.sourceCombo->currentIndex(), 0);
   EXPECT_FALSE(c.sourceCombo->isEditable());
   EXPECT_TRUE(c.keywordBox->text().isEmpty());
@@ -109,6 +109,7 @@ TEST_F(MainWindowTest, OpensInItsOpeningState) {
 
   EXPECT_EQ(c.resultList->headerItem()->text(0), Q("问题"));
   EXPECT_EQ(c.resultList->headerItem()->text(1), Q("回答"));
+  EXPECT_TRUE(c.resultList->isColumnHidden(kSourceColumn));  // shown for every source at once
   EXPECT_EQ(c.resultList->columnWidth(0), 200);
   // The abstracts' column reaches the list's right edge, now and when wider.
   EXPECT_GE(c.resultList->columnWidth(1), 270);

@@ -43,9 +43,10 @@ TEST_F(WindowSourcesTest, AddedSourceIsListedPickedAndQueried) {
        "question = 'question/(\\d+)\\.html'\nanswer = '答：</i>(.*?)</dd>'\n"
        "address = 'question(.*?).fr'\nprefix = '" +
        site + "/question'\npage_step = 20\n");
-  ASSERT_EQ(C().sourceCombo->count(), 6);
+  ASSERT_EQ(C().sourceCombo->count(), 7);
   EXPECT_EQ(C().sourceCombo->itemText(1), Q("百度知道"));
   EXPECT_EQ(C().sourceCombo->itemText(5), Q("知道编号"));
+  EXPECT_EQ(C().sourceCombo->itemText(6), Q("全部来源"));
   EXPECT_EQ(window_->Sources().size(), 6u);
   EXPECT_EQ(C().progressPane->text(), "");
 
@@ -69,7 +70,7 @@ TEST_F(WindowSourcesTest, AddedSourceIsListedPickedAndQueried) {
 
 TEST_F(WindowSourcesTest, ProblemShowsOnceWithTheBuiltInTable) {
   Open("[[source]]\nname = '百度经验'\nenabled = false\ncolour = 1\n");
-  ASSERT_EQ(C().sourceCombo->count(), 5);
+  ASSERT_EQ(C().sourceCombo->count(), 6);
   EXPECT_EQ(C().sourceCombo->itemText(0), Q("百度经验"));
   EXPECT_EQ(C().progressPane->text().toStdString(),
             "sources.toml 第4行第1列：来源“百度经验”：未知的键“colour”");

@@ -115,5 +115,35 @@ TEST_F(WindowQueryTest, AStopKeepsTheRowsFoundAndTheyWork) {
   EXPECT_EQ(opened_[0].toString().toStdString(), "https://" + host_ + "/question/111.html");
 }
 
+// "更多结果" stays usable after its group is stopped, and goes on with the
+// group after the stopped one.
+TEST_F(WindowQueryTest, MoreAfterAStoppedGroupFetchesTheGroupAfterIt) {
+  PickAnswersSource();
+  C().pageRadios[0]->click();  // groups of one page: the second stalls
+  C().keywordBox->setText("stall");
+  QTest::keyClick(C().keywordBox, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  ASSERT_EQ(C().resultList->topLevelItemCount(), 2);
+
+  C().moreButton->click();
+  ASSERT_TRUE(StallArrives());
+  EXPECT_FALSE(C().moreButton->isEnabled());
+  QTest::keyClick(C().keywordBox, Qt::Key_Escape);
+  ASSERT_EQ(Pane(0), Utf8ToAnsi("状态：已取消"));
+  EXPECT_EQ(C().resultList->topLevelItemCount(), 2);
+  ASSERT_TRUE(C().moreButton->isEnabled());
+
+  C().moreButton->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
+  EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：完成"));
+  EXPECT_EQ(C().resultList->topLevelItemCount(), 4);
+  std::vector<std::string> pages;  // the result pages asked for, in order
+  for (const RawRequest& request : server_.requests()) {
+    if (request.target.find("word=stall") != std::string::npos) pages.push_back(request.target);
+  }
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_TRUE(pages[2].ends_with("&pn=20")) << pages[2];
+}
+
 }  // namespace
 }  // namespace quenlit

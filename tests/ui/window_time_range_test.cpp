@@ -41,11 +41,15 @@ TEST_F(WindowTimeRangeTest, OnlyTheSourceWithARangeFormEnablesTheBox) {
   ASSERT_EQ(C().timeCombo->count(), 5);
   EXPECT_EQ(C().timeCombo->itemText(0), Q("时间不限"));
   EXPECT_EQ(C().timeCombo->itemText(4), Q("一年内"));
-  for (int source = 0; source < C().sourceCombo->count(); ++source) {
+  const int sources = static_cast<int>(window_->Sources().size());
+  for (int source = 0; source < sources; ++source) {
     C().sourceCombo->setCurrentIndex(source);
     EXPECT_EQ(C().timeCombo->isEnabled(), !window_->Sources()[source].timeRange.empty()) << source;
   }
   EXPECT_TRUE(C().timeCombo->isEnabled());  // the last, the web search, has one
+  // "全部来源": only when every source has one, as the command line's --time.
+  C().sourceCombo->setCurrentIndex(sources);
+  EXPECT_FALSE(C().timeCombo->isEnabled());
 }
 
 TEST_F(WindowTimeRangeTest, TheChosenRangeGoesIntoTheAddress) {
