@@ -3,7 +3,7 @@
 // sources that listed nothing and why.
 
 #include <QList>
-#include <algorithm>
+#include <utility>
 
 #include "platform/qt/qt_text.h"
 #include "platform/tick_count.h"

@@ -13,7 +13,11 @@ namespace {
 
 std::vector<Result> Rows(const std::string& prefix, int count) {
   std::vector<Result> rows;
-  for (int i = 0; i < count; ++i) rows.push_back({.title = prefix + std::to_string(i)});
+  for (int i = 0; i < count; ++i) {
+    Result row;
+    row.title = prefix + std::to_string(i);
+    rows.push_back(row);
+  }
   return rows;
 }
 

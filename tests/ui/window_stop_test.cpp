@@ -138,7 +138,7 @@ TEST_F(WindowQueryTest, MoreAfterAStoppedGroupFetchesTheGroupAfterIt) {
   EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：完成"));
   EXPECT_EQ(C().resultList->topLevelItemCount(), 4);
   std::vector<std::string> pages;  // the result pages asked for, in order
-  for (const RawRequest& request : server_.requests()) {
+  for (const test::RawRequest& request : server_.requests()) {
     if (request.target.find("word=stall") != std::string::npos) pages.push_back(request.target);
   }
   ASSERT_EQ(pages.size(), 3u);
