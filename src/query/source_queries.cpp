@@ -9,7 +9,9 @@ namespace quenlit {
 class SourceQueries::Recorder final : public QueryEvents {
  public:
   Recorder(std::size_t index, const SourceQueries& owner)
-      : index_(index), sink_(owner.progress_), ended_(owner.ended_),
+      : index_(index),
+        sink_(owner.progress_),
+        ended_(owner.ended_),
         sinkMutex_(owner.progressMutex_) {}
 
   void Progress(const Text& text) override {
@@ -59,7 +61,7 @@ struct SourceQueries::Source {
   Source(std::size_t index, const SourceQueries& owner) : events(index, owner) {}
 
   Recorder events;
-  bool inGroup = false;  // started by the last Start or StartMore
+  bool inGroup = false;        // started by the last Start or StartMore
   QueryEngine engine{events};  // after the events it reports to, so ended before them
 };
 

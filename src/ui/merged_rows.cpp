@@ -47,7 +47,8 @@ std::optional<std::size_t> MergedRows::SourceAt(int row) const {
 std::vector<Result> MergedRows::All() const {
   std::vector<Result> all;
   all.reserve(Size());
-  for (const std::vector<Result>& block : blocks_) all.insert(all.end(), block.begin(), block.end());
+  for (const std::vector<Result>& block : blocks_)
+    all.insert(all.end(), block.begin(), block.end());
   return all;
 }
 

@@ -40,8 +40,7 @@ SearchRequest ShownRequest(const WindowControls& c, std::span<const SourceRow> t
 
 // With kAllSourcesItem shown: ShownRequest for each row of `table` in turn,
 // as if the box showed it. Otherwise ShownRequest alone.
-std::vector<SearchRequest> ShownRequests(const WindowControls& c,
-                                         std::span<const SourceRow> table);
+std::vector<SearchRequest> ShownRequests(const WindowControls& c, std::span<const SourceRow> table);
 
 // Pane 1's text for a sources file's problems (UTF-8): the first, followed by
 // "（另有N个问题）" when there are more; "" for none.

@@ -14,8 +14,7 @@ std::string ExportText(const QString& path, std::span<const Result> results,
   std::string text = json ? std::string() : CsvHeader(false, tagged);
   for (std::size_t row = 0; row < results.size(); ++row) {
     const int number = static_cast<int>(row);
-    const std::optional<std::string> source =
-        tagged ? std::optional(sources[row]) : std::nullopt;
+    const std::optional<std::string> source = tagged ? std::optional(sources[row]) : std::nullopt;
     text += json ? ResultJson(number, results[row], false, std::nullopt, source) + '\n'
                  : ResultCsv(number, results[row], false, std::nullopt, source);
   }

@@ -37,11 +37,10 @@ TEST(MergedRowsTest, EachSourcesRowsGoInAtItsPlace) {
     std::size_t added;
   };
   const Step steps[] = {
-      {2, Rows("c", 2), 0, 2},  // the last source ends first
-      {0, Rows("a", 1), 0, 1},
-      {1, {}, 1, 0},            // a source with no rows
-      {0, Rows("a", 3), 1, 2},  // a further group: after the source's own
-      {2, Rows("c", 2), 5, 0},  // nothing new
+      {2, Rows("c", 2), 0, 2},                 // the last source ends first
+      {0, Rows("a", 1), 0, 1}, {1, {}, 1, 0},  // a source with no rows
+      {0, Rows("a", 3), 1, 2},                 // a further group: after the source's own
+      {2, Rows("c", 2), 5, 0},                 // nothing new
       {1, Rows("b", 1), 3, 1},
   };
   for (const Step& step : steps) {

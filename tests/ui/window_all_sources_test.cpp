@@ -8,8 +8,11 @@
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixture_sites.h"
@@ -74,13 +77,15 @@ class WindowAllSourcesTest : public ::testing::Test {
     return (pane == 0 ? C().statePane : C().progressPane)->text().toStdString();
   }
 
+  std::atomic<bool> release_ = false;  // outlives the server's handlers
   test::FixtureSites sites_;
   std::unique_ptr<MainWindow> window_;
   std::vector<QUrl> opened_;
 };
 
 TEST_F(WindowAllSourcesTest, OneBlockedSourceIsNamedAndTheOtherFourListed) {
-  sites_.AnswerPage(1, 1, [](const httplib::Request&, httplib::Response& res) { res.status = 403; });
+  sites_.AnswerPage(1, 1,
+                    [](const httplib::Request&, httplib::Response& res) { res.status = 403; });
   StartAll("手机");
   WaitForEnd();
   EXPECT_EQ(Pane(0), "状态：完成");
@@ -117,7 +122,8 @@ TEST_F(WindowAllSourcesTest, OneBlockedSourceIsNamedAndTheOtherFourListed) {
   // source's way of opening.
   const auto web = std::find(names.begin(), names.end(), "百度一下");
   ASSERT_NE(web, names.end());
-  C().resultList->setCurrentItem(C().resultList->topLevelItem(static_cast<int>(web - names.begin())));
+  C().resultList->setCurrentItem(
+      C().resultList->topLevelItem(static_cast<int>(web - names.begin())));
   QTest::mouseClick(C().viewOriginalButton, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !opened_.empty(); }, 10000));
   EXPECT_EQ(opened_[0].toString(), Q("https://www.example.com/shouji-ke"));
@@ -174,6 +180,29 @@ TEST_F(WindowAllSourcesTest, StopStopsEverySource) {
   EXPECT_EQ(Pane(0), "状态：完成");
   EXPECT_EQ(Blocks(RowSources()),
             (std::vector<std::string>{"百度经验", "百度知道", "百度百科", "百度文库", "百度一下"}));
+}
+
+// A stop after four sources have ended: their rows stay and work, and
+// "更多结果" goes on from there.
+TEST_F(WindowAllSourcesTest, AStopKeepsTheRowsOfTheSourcesThatEnded) {
+  sites_.AnswerPage(4, 1, [this](const httplib::Request&, httplib::Response& res) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!release_ && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    res.status = 503;
+  });
+  StartAll("手机");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Blocks(RowSources()).size() == 4; }, 10000));
+  ASSERT_TRUE(window_->Query().Running());
+  QTest::keyClick(C().keywordBox, Qt::Key_Escape);
+  release_ = true;
+  EXPECT_EQ(Pane(0), "状态：已取消");
+  EXPECT_EQ(Blocks(RowSources()),
+            (std::vector<std::string>{"百度经验", "百度知道", "百度百科", "百度文库"}));
+  EXPECT_EQ(window_->Query().SelectedRow(), 1);
+  EXPECT_NE(C().questionPane->toPlainText(), Q("问题："));
+  EXPECT_TRUE(C().moreButton->isEnabled());
 }
 
 }  // namespace
