@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -17,6 +18,7 @@
 
 #include "support/loopback_server.h"
 #include "support/raw_server.h"
+#include "support/tcp_listener.h"
 #include "web/com_fetch.h"
 #include "web/inet_fetch.h"
 #include "web/winhttp_fetch.h"
@@ -122,6 +124,39 @@ TEST_F(ConnectionWarmerTest, AWarmSocketTheServerClosedGivesWayToAFreshOne) {
   EXPECT_EQ(result.failure, FetchFailure::kNone) << result.reason;
   EXPECT_EQ(result.body, "fresh");
   EXPECT_EQ(server.connection_count(), 2);
+}
+
+TEST_F(ConnectionWarmerTest, AWarmSocketClosedOnTheFirstHandshakeBytesGivesWayToAFreshOne) {
+  LoopbackServer site(LoopbackServer::kHttps);
+  site.http().Get("/page", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("fresh", "text/html");
+  });
+  // Open when the transfer takes it, closed by the time its handshake arrives.
+  std::atomic<int> connections{0};
+  test::TcpListener front([&](int client) {
+    if (++connections == 1) {
+      char byte = 0;
+      recv(client, &byte, 1, 0);
+      return;
+    }
+    sockaddr_in inner{};
+    inner.sin_family = AF_INET;
+    inner.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    inner.sin_port = htons(static_cast<std::uint16_t>(site.port()));
+    const int upstream = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connect(upstream, reinterpret_cast<sockaddr*>(&inner), sizeof inner) == 0)
+      test::Pump(client, upstream);
+    close(upstream);
+  });
+  const std::string base = "https://127.0.0.1:" + std::to_string(front.port());
+  ConnectionWarmer warmer;
+  warmer.Warm(base + "/", CookieStore::kHandle);
+  warmer.Wait();
+  ASSERT_TRUE(Eventually([&] { return connections == 1; }));
+  const FetchResult result = ComFetch(base + "/page");
+  EXPECT_EQ(result.failure, FetchFailure::kNone) << result.reason;
+  EXPECT_EQ(result.body, "fresh");
+  EXPECT_EQ(connections, 2);
 }
 
 TEST_F(ConnectionWarmerTest, AWarmSocketServesOnlyItsOwnHostAndPort) {
