@@ -91,8 +91,7 @@ void ConnectionWarmer::Open(const Job& job) {
   int queued = 0;
   const CURLMsg* message = curl_multi_info_read(multi.get(), &queued);
   curl_socket_t socket = CURL_SOCKET_BAD;
-  if (running == 0 && message && message->msg == CURLMSG_DONE &&
-      message->data.result == CURLE_OK &&
+  if (running == 0 && message && message->msg == CURLMSG_DONE && message->data.result == CURLE_OK &&
       curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
       socket != CURL_SOCKET_BAD) {
     KeepWarmSocket(job.target, fcntl(socket, F_DUPFD_CLOEXEC, 0));

@@ -48,9 +48,9 @@ class ConnectionWarmer {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Job> queue_;
-  bool busy_ = false;  // a job has left the queue and is not over yet
+  bool busy_ = false;              // a job has left the queue and is not over yet
   std::atomic<bool> stop_{false};  // set under mutex_, read by a warming under way
-  std::thread thread_;  // started by the first Warm
+  std::thread thread_;             // started by the first Warm
 };
 
 }  // namespace quenlit

@@ -85,9 +85,8 @@ class Pool {
     PruneLocked();
     return std::any_of(sockets_.begin(), sockets_.end(),
                        [&](const Warm& s) { return s.target == target; }) ||
-           std::any_of(used_.begin(), used_.end(), [&](const Use& u) {
-             return u.share == share && u.target == target;
-           });
+           std::any_of(used_.begin(), used_.end(),
+                       [&](const Use& u) { return u.share == share && u.target == target; });
   }
 
   void Drop() {

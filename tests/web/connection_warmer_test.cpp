@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,10 +74,11 @@ TEST_F(ConnectionWarmerTest, TheFirstTransferAfterWarmingMakesNoNewConnection) {
     EXPECT_EQ(c.fetch(server.url("/page")).body, "warm page") << c.routine;
     EXPECT_EQ(server.connection_count(), 1) << c.routine << ": the warm connection serves both";
     // The transfer's connection stays pooled: warming again opens nothing.
-    EXPECT_EQ(AcceptedAfter(server, [&] {
-                warmer.Warm(server.url("/"), c.cookies);
-                warmer.Wait();
-              }),
+    EXPECT_EQ(AcceptedAfter(server,
+                            [&] {
+                              warmer.Warm(server.url("/"), c.cookies);
+                              warmer.Wait();
+                            }),
               1)
         << c.routine;
   }
