@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/qt/cjk_font.h"
+#include "query/typing_warmth.h"
 #include "ui/opening_state.h"
 #include "ui/search_tips.h"
 #include "ui/sizing_rule.h"
@@ -90,8 +91,15 @@ void MainWindow::ConnectEvents() {
     suggestions_->DropPending();
     if (query_->OnQueryClicked()) history_.Record(widgets_.keywordBox->text());
   });
-  connect(c.sourceCombo, &QComboBox::currentIndexChanged, this,
-          [this] { TimeRangeFollowsSource(widgets_, sources_.table); });
+  // Typing announces a request: its connections open then, never before.
+  connect(c.keywordBox, &QLineEdit::textEdited, this, [this] {
+    typed_ = true;
+    WarmConnections();
+  });
+  connect(c.sourceCombo, &QComboBox::currentIndexChanged, this, [this] {
+    TimeRangeFollowsSource(widgets_, sources_.table);
+    if (typed_) WarmConnections();
+  });
   connect(c.moreButton, &QPushButton::clicked, this, [this] { query_->OnMoreClicked(); });
   suggestions_->OnEmptyKeyword([this] {
     if (widgets_.keywordBox->hasFocus()) history_.Offer();
@@ -116,6 +124,12 @@ void MainWindow::ConnectEvents() {
     connect(pane, &QTextEdit::textChanged, this, [this] { suggestions_->Hide(); });
   }
   connect(c.viewOriginalButton, &QPushButton::clicked, this, [this] { rowActions_->Open(); });
+}
+
+void MainWindow::WarmConnections() {
+  const int index = widgets_.sourceCombo->currentIndex();
+  const bool listed = index >= 0 && index < static_cast<int>(sources_.table.size());
+  WarmForTyping(warmer_, hosts_, listed ? &sources_.table[index] : nullptr);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

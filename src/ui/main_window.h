@@ -22,6 +22,7 @@
 #include "ui/window_controls.h"
 #include "ui/window_query.h"
 #include "ui/window_settings.h"
+#include "web/connection_warmer.h"
 
 namespace quenlit {
 
@@ -96,6 +97,8 @@ class MainWindow : public QWidget {
   bool FilterHistoryKeys(QObject* watched, QEvent* event);
   // Closes the suggestion list when it shows, else stops a running query.
   void OnEscape();
+  // Opens the connections of the next suggestion and of the current source's query.
+  void WarmConnections();
   bool FilterKeys(QObject* watched, QEvent* event);
   void FollowFrame();
   void KeepMinimumSize(const QSize& oldSize);
@@ -121,6 +124,8 @@ class MainWindow : public QWidget {
   // full-screen state is the window system's, not a drag.
   Qt::WindowStates stateAtLastResize_ = Qt::WindowNoState;
   QSize restoredSize_;  // the client size in the normal state, as last resized
+  bool typed_ = false;  // the user has typed in the keyword box
+  ConnectionWarmer warmer_;
 };
 
 // The default close prompt: "您要退出本程序吗？" titled "温馨提示", Yes and No, the

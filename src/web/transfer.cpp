@@ -14,6 +14,7 @@
 #include "web/header_lines.h"
 #include "web/proxy_choice.h"
 #include "web/redirect_cookies.h"
+#include "web/warm_sockets.h"
 #include "web/web_settings.h"
 
 namespace quenlit {
@@ -179,9 +180,7 @@ void SetMethodAndBody(CURL* h, const TransferRequest& r) {
 void Configure(CURL* h, const TransferRequest& r, const ProxyChoice& proxy,
                const std::string& caFile) {
   curl_easy_setopt(h, CURLOPT_URL, r.url.c_str());
-  curl_easy_setopt(
-      h, CURLOPT_SHARE,
-      r.cookies == CookieStore::kProcessJar ? ConnectionPoolWithCookieJar() : ConnectionPool());
+  curl_easy_setopt(h, CURLOPT_SHARE, SharedPoolFor(r.cookies));
   // Sharing a jar does not switch the cookie engine on by itself.
   if (r.cookies != CookieStore::kNone) curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -271,9 +270,22 @@ CURLcode Drive(CURLM* multi, CURL* h, const TransferRequest& r, const Receiver& 
   return code;
 }
 
-}  // namespace
+// A warm socket can be closed by its server just after it was found open;
+// a transfer it failed that way sent nothing yet and goes again afresh.
+bool WarmSocketFailed(const TransferResult& result) {
+  switch (result.code) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+      return !result.requestSent && !AbortRequested();
+    default:
+      return false;
+  }
+}
 
-TransferResult Perform(CURL* easy, const TransferRequest& request) {
+TransferResult PerformOnce(CURL* easy, const TransferRequest& request, bool takeWarm,
+                           bool& tookWarm) {
   TransferResult result;
   CurlSlist headers;
   CurlSlist proxyHeaders;
@@ -302,79 +314,37 @@ TransferResult Perform(CURL* easy, const TransferRequest& request) {
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &held);
   }
 
+  WarmHandover handover(easy, SharedPoolFor(request.cookies), takeWarm && !result.viaProxy);
+
   CurlMulti multi(curl_multi_init());
   if (multi && curl_multi_add_handle(multi.get(), easy) == CURLM_OK) {
     result.code = Drive(multi.get(), easy, request, receiver, progress);
     curl_multi_remove_handle(multi.get(), easy);
   }
   result.requestSent = RequestWentOut(easy);
+  handover.Finished(result.ok());
+  tookWarm = handover.tookWarm();
   Unconfigure(easy);
   return result;
 }
 
-FetchFailure FailureOf(const TransferResult& result) {
-  switch (result.code) {
-    case CURLE_OK:
-      return FetchFailure::kNone;
-    case CURLE_URL_MALFORMAT:
-      return FetchFailure::kBadAddress;
-    case CURLE_COULDNT_RESOLVE_HOST:
-      return FetchFailure::kResolve;
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      return FetchFailure::kProxy;
-    case CURLE_COULDNT_CONNECT:
-      // Through a proxy, the connection that failed is the proxy's.
-      return result.viaProxy ? FetchFailure::kProxy : FetchFailure::kConnect;
-    case CURLE_OPERATION_TIMEDOUT:
-      return result.headersComplete ? FetchFailure::kStalled : FetchFailure::kTimeout;
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-      // Once a head arrived whole, a broken connection cuts the body.
-      return result.headersComplete ? FetchFailure::kIncomplete : FetchFailure::kReset;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-      return FetchFailure::kCertificate;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_USE_SSL_FAILED:
-      return FetchFailure::kTls;
-    case CURLE_PARTIAL_FILE:
-    case CURLE_WRITE_ERROR:
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_BAD_CONTENT_ENCODING:
-    case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM:
-      return FetchFailure::kIncomplete;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      // Also what libcurl says of a reply without a status line.
-      return result.headersComplete ? FetchFailure::kRefusedRedirect : FetchFailure::kIncomplete;
-    case CURLE_TOO_MANY_REDIRECTS:
-      return FetchFailure::kTooManyRedirects;
-    case CURLE_ABORTED_BY_CALLBACK:
-      return FetchFailure::kAborted;
-    default:
-      return FetchFailure::kOther;
-  }
+}  // namespace
+
+CURLSH* SharedPoolFor(CookieStore cookies) {
+  return cookies == CookieStore::kProcessJar ? ConnectionPoolWithCookieJar() : ConnectionPool();
+}
+
+TransferResult Perform(CURL* easy, const TransferRequest& request) {
+  bool tookWarm = false;
+  TransferResult result = PerformOnce(easy, request, true, tookWarm);
+  if (tookWarm && WarmSocketFailed(result)) result = PerformOnce(easy, request, false, tookWarm);
+  return result;
 }
 
 Text StatusText(std::string_view headerBlock) {
   const std::string_view line = headerBlock.substr(0, headerBlock.find("\r\n"));
   const std::size_t space = line.find(' ');
   return space == std::string_view::npos ? Text() : Text(line.substr(space + 1));
-}
-
-void SetTransferFailure(FetchResult& out, const TransferResult& result) {
-  if (result.ok()) return;
-  out.failure = FailureOf(result);
-  out.reason = FailureReason(out.failure);
-  out.error = static_cast<int>(result.code);
-  out.errorText = curl_easy_strerror(result.code);
 }
 
 std::optional<std::string_view> BodyFor(std::string_view method, std::string_view bytes) {

@@ -78,8 +78,14 @@ struct TransferResult {
   bool ok() const { return code == CURLE_OK; }
 };
 
+// The process-wide pool (see ConnectionPool) of transfers made with `cookies`.
+CURLSH* SharedPoolFor(CookieStore cookies);
+
 // Runs `request` on `easy` (which keeps its cookie jar and nothing else of
-// this call). Never throws; a failure shows in `code` and the phase flags.
+// this call). A direct transfer takes a warm socket where it would open a new
+// connection (see WarmHandover), and goes once more on a fresh one when that
+// socket turns out closed before the request went out. Never throws; a
+// failure shows in `code` and the phase flags.
 TransferResult Perform(CURL* easy, const TransferRequest& request);
 
 // Which failure a transfer's code and phase make; kNone when it completed.
