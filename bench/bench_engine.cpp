@@ -58,7 +58,7 @@ std::size_t PageBytes(int source) {
 void BM_Engine(benchmark::State& state) {
   const int source = static_cast<int>(state.range(0));
   std::string joined;
-  for (const std::string& page : Pages(source)) joined += BytesToText(page);
+  for (const std::string& page : Pages(source)) joined += page.substr(0, page.find('\0'));
   const SourceRow row = SourceTable()[static_cast<std::size_t>(source)];
   long results = 0;
   for (auto _ : state) {

@@ -51,8 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   const bool keepUnreserved = input.ConsumeBool();
   const bool toUtf8 = input.ConsumeBool();
-  const int codePages[] = {kCodePageSystem, kCodePage936, kCodePageUtf8, 1252};
-  const int codePage = input.PickValueInArray(codePages);
   const std::string bytes = input.ConsumeRemainingBytesAsString();
 
   const std::string utf8 = AnsiToUtf8(bytes);
@@ -83,10 +81,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           c == '.' || c == '%');
   }
   Check(PercentDecoded(encoded) == (toUtf8 ? utf8 : bytes));
-
-  const Bytes wide = TextToWide(bytes, codePage);
-  Check(wide.size() >= 2 && wide.size() % 2 == 0);
-  WideToText(bytes, codePage);
-  WideToText(wide, codePage);
   return 0;
 }

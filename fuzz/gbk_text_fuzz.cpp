@@ -35,8 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Text trimmed = Trim(text);
   Check(text.find(trimmed) != std::string::npos && Trim(trimmed) == trimmed);
   RemoveSpaces(text);
-  Check(BytesToText(text).find('\0') == std::string::npos);
   Left(text, start);
-  Right(text, start);
   return 0;
 }

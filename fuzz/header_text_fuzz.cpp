@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   UrlPath(text);
 
   CookieName(entry);
-  CookieName(CollectSetCookies(NormalizeSetCookie(text)));
+  CookieName(NormalizeSetCookie(text));
   return 0;
 }

@@ -65,8 +65,8 @@ FetchResult FetchOnce(RequestHeaders headers, const Text& address, const QueryCo
   options.forbidRedirect = true;
   options.bodySink = &bodies;
   options.deadline = deadline.Remaining();
-  // Only a cookie the query was given is added: otherwise the request stays
-  // as it has always been sent.
+  // A Cookie line only when the query holds cookies for this address;
+  // without one the request carries just the default lines.
   options.headers = cookies.HeaderLine(address);
   options.gate = gate;
   return ComFetch(address, options);

@@ -4,7 +4,6 @@
 // the engine's thread (State(kBusy) from the thread that starts the query);
 // a handler must not call back into the engine and should return quickly.
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -36,7 +35,6 @@ struct CellUpdate {
 
 struct QueryEnd {
   bool completed = false;       // "状态：完成" (else "状态：失败")
-  std::uint32_t elapsedMs = 0;  // click to end, when completed
   std::optional<Result> first;  // row 0, shown in the detail panes when completed
   // Why pages were missing or the query failed, and the command line's exit code.
   QueryOutcome outcome;

@@ -124,7 +124,7 @@ void Done(QueryEvents& events, const std::vector<Result>& results, std::uint32_t
   events.Progress(ElapsedText(startTick, startTick + elapsed) +
                   (cut ? Texts().resultsCut : Text()));
   events.State(QueryState::kDone);
-  events.Finished({true, elapsed, results.front(), std::move(outcome)});
+  events.Finished({true, results.front(), std::move(outcome)});
 }
 
 // A layout's rows come whole, as the web search's do: listed with the
@@ -151,7 +151,7 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
   const std::uint32_t startTick = TickCount();
   events.Progress(Texts().fetchingPages);
   // A row given by its layout alone has no patterns to run; without a layout
-  // an empty pattern runs as it always has.
+  // the row's patterns run even when empty, as the row says.
   const bool patterns = !request.row.questionPattern.empty() || request.row.layout.results.empty();
   EarlyRows early(request, events, store);
   // The three stages scan the same text: it is made ready for them once.
@@ -171,7 +171,8 @@ void RunQuery(const SearchRequest& request, QueryEvents& events, ResultStore& st
     answerStage = StartAnswerStage(*page, request);
     questions = ExtractQuestions(*page, request.row.questionPattern, traits);
   }
-  // A rejected pattern ends the query as it always has, keeping the list.
+  // A rejected pattern is the row's own fault: the layout does not stand in
+  // for it, and the query ends keeping the list.
   if ((!patterns || (questions.accepted && questions.results.empty())) &&
       LayoutApplies(request, pages->verdicts)) {
     QuestionStage byLayout =

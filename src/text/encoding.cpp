@@ -6,29 +6,6 @@
 #include "text/cp936_to_utf8.h"
 
 namespace quenlit {
-namespace {
-
-bool IsCp936(int codePage) {
-  return codePage == kCodePage936 || codePage == kCodePageSystem;
-}
-
-void AppendUnit(Bytes& wide, char16_t unit) {
-  wide.push_back(static_cast<char>(unit & 0xFF));
-  wide.push_back(static_cast<char>(unit >> 8));
-}
-
-// Appends `cp` as one or two UTF-16LE units.
-void AppendUtf16(Bytes& wide, char32_t cp) {
-  if (cp < 0x10000) {
-    AppendUnit(wide, static_cast<char16_t>(cp));
-    return;
-  }
-  cp -= 0x10000;
-  AppendUnit(wide, static_cast<char16_t>(0xD800 | cp >> 10));
-  AppendUnit(wide, static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
-}
-
-}  // namespace
 
 Text UrlEncode(std::string_view text, bool keepUnreserved, bool toUtf8) {
   if (text.empty()) return Text();
@@ -90,60 +67,6 @@ Text Utf8ToAnsi(std::string_view utf8) {
     }
   }
   out.resize(static_cast<std::size_t>(write - out.data()));
-  return out;
-}
-
-Bytes TextToWide(std::string_view text, int codePage) {
-  text = text.substr(0, text.find('\0'));
-  Bytes wide;
-  if (IsCp936(codePage)) {
-    const Cp936Table& table = Cp936Table::Get();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    wide.reserve(text.size() * 2 + 2);
-    for (std::size_t i = 0; i < text.size();) {
-      char16_t unit;
-      i += DecodeCp936(table, bytes + i, text.size() - i, unit);
-      AppendUnit(wide, unit);
-    }
-  } else if (codePage == kCodePageUtf8) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    wide.reserve(text.size() * 2 + 2);
-    for (std::size_t i = 0; i < text.size();) {
-      char32_t cp;
-      i += DecodeUtf8(bytes + i, text.size() - i, cp);
-      AppendUtf16(wide, cp);
-    }
-  }
-  AppendUnit(wide, 0);
-  return wide;
-}
-
-Text WideToText(std::string_view wide, int codePage) {
-  const bool toCp936 = IsCp936(codePage);
-  if (!toCp936 && codePage != kCodePageUtf8) return Text();
-  const Cp936Table& table = Cp936Table::Get();
-  const auto unitAt = [&](std::size_t k) {
-    return static_cast<char16_t>(static_cast<unsigned char>(wide[2 * k]) |
-                                 static_cast<unsigned char>(wide[2 * k + 1]) << 8);
-  };
-  const std::size_t units = wide.size() / 2;
-  Text out;
-  out.reserve(units * 2);
-  for (std::size_t k = 0; k < units; ++k) {
-    const char16_t unit = unitAt(k);
-    if (unit == 0) break;
-    char32_t cp = unit;
-    if (unit >= 0xD800 && unit <= 0xDBFF && k + 1 < units && unitAt(k + 1) >= 0xDC00 &&
-        unitAt(k + 1) <= 0xDFFF) {
-      cp = 0x10000 + ((unit - 0xD800) << 10) + (unitAt(k + 1) - 0xDC00);
-      ++k;
-    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-      cp = kReplacementChar;  // an unpaired surrogate; code page 936 makes it "?"
-    }
-    char encoded[4];
-    const std::size_t length = toCp936 ? EncodeCp936(table, cp, encoded) : EncodeUtf8(cp, encoded);
-    out.append(encoded, length);
-  }
   return out;
 }
 

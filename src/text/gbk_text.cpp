@@ -97,12 +97,6 @@ inline bool IsSpaceAt(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-const Text& ElementAt(const TextArray& array, long k) {
-  static const Text kEmpty;
-  if (k < 1 || static_cast<unsigned long>(k) > array.size()) return kEmpty;
-  return array[static_cast<std::size_t>(k - 1)];
-}
-
 long Find(std::string_view text, std::string_view what, long start, bool ignoreCase) {
   if (start < 1) start = 1;
   const auto from = static_cast<std::size_t>(start - 1);
@@ -194,16 +188,6 @@ std::vector<Text> Split(std::string_view text, std::string_view separator) {
 Text Left(std::string_view text, long n) {
   if (n <= 0) return Text();
   return Text(text.substr(0, static_cast<std::size_t>(n)));
-}
-
-Text Right(std::string_view text, long n) {
-  if (n <= 0) return Text();
-  const auto count = static_cast<std::size_t>(n);
-  return count >= text.size() ? Text(text) : Text(text.substr(text.size() - count));
-}
-
-Text BytesToText(std::string_view bytes) {
-  return Text(bytes.substr(0, bytes.find('\0')));
 }
 
 Text AsciiLower(std::string_view text) {

@@ -11,16 +11,12 @@
 
 namespace quenlit {
 
-using Text = std::string;             // code page 936 bytes
-using Bytes = std::string;            // raw bytes, e.g. a response body
-using TextArray = std::vector<Text>;  // the program's 1-based arrays, stored 0-based
+using Text = std::string;   // code page 936 bytes
+using Bytes = std::string;  // raw bytes, e.g. a response body
 
 inline constexpr bool IsLeadByte(unsigned char c) {
   return c >= 0x81 && c <= 0xFE;
 }
-
-// Element k (1-based) of `array`, or the empty text when k is out of range.
-const Text& ElementAt(const TextArray& array, long k);
 
 // 1-based position of the first occurrence of `what` in `text` that starts at or
 // after byte position `start` on a character boundary; -1 when absent.
@@ -48,12 +44,8 @@ Text RemoveSpaces(std::string_view text);
 // separator gives the whole text as one piece.
 std::vector<Text> Split(std::string_view text, std::string_view separator);
 
-// The first / last n bytes; n <= 0 gives the empty text, n beyond the size the whole text.
+// The first n bytes; n <= 0 gives the empty text, n beyond the size the whole text.
 Text Left(std::string_view text, long n);
-Text Right(std::string_view text, long n);
-
-// A body becomes text by taking its bytes up to the first zero byte.
-Text BytesToText(std::string_view bytes);
 
 // ASCII-only lower-casing; bytes of two-byte characters stay as they are.
 Text AsciiLower(std::string_view text);

@@ -41,7 +41,6 @@ class BackgroundCall {
   // From now on the call under way is aborted, its answer dropped and no
   // call starts.
   void Abandon() { abandoned_ = true; }
-  bool Abandoned() const { return abandoned_; }
 
  private:
   bool Launch(std::function<void()> call);

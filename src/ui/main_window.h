@@ -50,7 +50,6 @@ class MainWindow : public QWidget {
   ~MainWindow() override;
 
   WindowQuery& Query() { return *query_; }
-  SuggestionBox& Suggestions() { return *suggestions_; }
   ResultActions& RowActions() { return *rowActions_; }
   const WindowControls& Widgets() const { return widgets_; }
   const std::vector<SourceRow>& Sources() const { return sources_.table; }

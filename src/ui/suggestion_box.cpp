@@ -68,10 +68,8 @@ void SuggestionBox::OnPause() {
 }
 
 void SuggestionBox::Request(const Text& keyword) {
-  if (fetch_->Start([this, keyword] { return FetchSuggestions(keyword, hosts_); },
-                    [this, keyword](const SuggestionReply& reply) { OnReply(keyword, reply); })) {
-    ++requests_;
-  }
+  fetch_->Start([this, keyword] { return FetchSuggestions(keyword, hosts_); },
+                [this, keyword](const SuggestionReply& reply) { OnReply(keyword, reply); });
 }
 
 void SuggestionBox::OnReply(const Text& keyword, const SuggestionReply& reply) {

@@ -51,9 +51,6 @@ class SuggestionBox {
   // was hidden (the history is offered then).
   void OnEmptyKeyword(std::function<void()> offer) { emptyKeyword_ = std::move(offer); }
 
-  // Requests started so far.
-  int RequestCount() const { return requests_; }
-
  private:
   void OnPause();
   void Request(const Text& keyword);
@@ -69,7 +66,6 @@ class SuggestionBox {
   QObject receiver_;  // the timer's context
   bool closed_ = false;
   std::function<void()> emptyKeyword_;
-  int requests_ = 0;
   // Last: their threads read hosts_.
   std::unique_ptr<BackgroundCall> fetch_ = std::make_unique<BackgroundCall>();
   std::vector<std::unique_ptr<BackgroundCall>> retired_;

@@ -1,6 +1,5 @@
 #include "web/com_fetch.h"
 
-#include "web/cookie_text.h"
 #include "web/header_text.h"
 #include "web/http_request.h"
 
@@ -35,12 +34,11 @@ FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
     out.reason = FailureReason(out.failure);
     return out;
   }
-  out.host = UrlHost(address);
 
   request.SetTimeouts(kPhaseTimeoutMs, kPhaseTimeoutMs, kPhaseTimeoutMs, kPhaseTimeoutMs);
   request.SetDeadline(options.deadline);
-  request.Open("GET", address, false);
-  if (options.forbidRedirect) request.SetOption(HttpRequest::kOptionEnableRedirects, 0);
+  request.Open("GET", address);
+  request.SetFollowRedirects(!options.forbidRedirect);
 
   Text headers = options.headers;
   AddDefaultHeaders(headers, address);
@@ -54,10 +52,8 @@ FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
   request.ReportFailure(out);
   out.body = request.TakeResponseBody();
   out.headers = NormalizeSetCookie(request.GetAllResponseHeaders());
-  out.cookies = CollectSetCookies(out.headers);
   out.status = request.Status();
   out.statusText = StatusText(request.GetAllResponseHeaders());
-  out.sentHeaders = std::move(headers);
   return out;
 }
 

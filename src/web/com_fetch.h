@@ -24,9 +24,8 @@ struct ComFetchOptions {
 };
 
 // Requests `address`. The result holds the body as received (an error status
-// still returns its body), the status, the raw response headers with
-// "Set-Cookie" normalised, the cookies those set, and the header lines set,
-// defaults included. Each phase (resolve, connect, send, receive) has 15 s,
+// still returns its body), the status, and the raw response headers with
+// "Set-Cookie" normalised. Each phase (resolve, connect, send, receive) has 15 s,
 // the whole transfer the deadline; the proxy is the system's (see
 // ChooseProxy). When the request fails (unreachable host, time-out,
 // certificate error, broken response) the body, headers, cookies and status

@@ -46,12 +46,6 @@ struct FetchResult {
   Text statusText;  // its status line after the version ("200 OK"); empty when none
   // The final response's raw header block, every "Set-Cookie" written so.
   Text headers;
-  // The cookies the response set.
-  Text cookies;
-  // The header block sent, where the routine reports it (InetFetch: the whole
-  // block, defaults included; ComFetch: the lines set, defaults
-  // included; WinHttpFetch: empty).
-  Text sentHeaders;
   // The routine's own error number and text: WinHttpFetch's numbered errors
   // ("713 读取数据失败!"), else libcurl's code and its text; 0 and empty when
   // the transfer completed.
@@ -59,7 +53,6 @@ struct FetchResult {
   Text errorText;
   FetchFailure failure = FetchFailure::kNone;
   Text reason;  // FailureReason(failure), for a user to read
-  Text host;    // the host asked, lower-cased, for the same purpose
 
   bool ok() const { return failure == FetchFailure::kNone; }
 };

@@ -1,8 +1,8 @@
 #pragma once
-// Header text shared by the three request routines and the detail view:
-// cutting text between markers, header lines, the parts of an address, default
-// request headers and the HTTP method index. Texts are code page 936; every
-// search here finds a match only on a character boundary.
+// Header text shared by the three request routines and the query: cutting
+// text between markers, header lines, the parts of an address and default
+// request headers. Texts are code page 936; every search here finds a match
+// only on a character boundary.
 
 #include <string_view>
 

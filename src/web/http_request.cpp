@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "text/encoding.h"
 #include "web/header_lines.h"
 #include "web/header_text.h"
 #include "web/transfer.h"
@@ -28,17 +27,7 @@ void HttpRequest::SetTimeouts(int resolveMs, int connectMs, int sendMs, int rece
   idleTimeout_ = milliseconds(std::max(phase(sendMs, 30000), phase(receiveMs, 30000)));
 }
 
-bool HttpRequest::SetProxy(int setting, const Text& proxy) {
-  if (setting == kProxySettingDirect) {
-    proxy_ = "";
-    return true;
-  }
-  if (setting != kProxySettingProxy || proxy.empty() || HasLineBreak(proxy)) return false;
-  proxy_ = proxy;
-  return true;
-}
-
-bool HttpRequest::Open(const Text& method, const Text& address, bool async) {
+bool HttpRequest::Open(const Text& method, const Text& address) {
   opened_ = false;
   headers_.clear();
   proxyAuthorization_.clear();
@@ -51,7 +40,7 @@ bool HttpRequest::Open(const Text& method, const Text& address, bool async) {
   std::optional<WebAddress> parsed = ParseWebAddress(address);
   const bool token = !method.empty() && std::all_of(method.begin(), method.end(),
                                                     [](char c) { return c > ' ' && c < 0x7F; });
-  if (!valid() || async || !token || !parsed) return false;
+  if (!valid() || !token || !parsed) return false;
   method_ = method;
   url_ = parsed->url;
   opened_ = true;
@@ -80,12 +69,6 @@ bool HttpRequest::SetRequestHeader(const Text& name, const Text& value) {
   return true;
 }
 
-bool HttpRequest::SetOption(int option, long value) {
-  if (option != kOptionEnableRedirects) return false;
-  followRedirects_ = value != 0;
-  return true;
-}
-
 bool HttpRequest::Send(std::string_view body) {
   if (!opened_) return false;
   TransferRequest request;
@@ -105,7 +88,6 @@ bool HttpRequest::Send(std::string_view body) {
   if (!proxyAuthorization_.empty()) request.proxyHeaders.push_back(proxyAuthorization_);
   request.followRedirects = followRedirects_;
   request.httpsRedirectsOnly = url_.rfind("https:", 0) == 0;
-  request.proxy = proxy_;
   request.cookies = CookieStore::kHandle;
   request.connectTimeout = connectTimeout_;
   request.idleTimeout = idleTimeout_;
@@ -125,10 +107,6 @@ bool HttpRequest::Send(std::string_view body) {
   responseHeaders_ = std::move(outcome_.headerBlock);
   status_ = static_cast<int>(outcome_.status);
   return true;
-}
-
-bool HttpRequest::SendText(const Text& body) {
-  return Send(AnsiToUtf8(body));
 }
 
 }  // namespace quenlit

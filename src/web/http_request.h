@@ -1,11 +1,10 @@
 #pragma once
-// A scriptable HTTP request object: open a request, set headers and options,
+// An HTTP request object: open a request, set its headers and redirect rule,
 // send it synchronously, then read the status, headers and body. It keeps its
 // own cookies (from every response it receives, redirect hops included) for
 // its whole life, and nothing else between requests. One thread at a time.
 
 #include <chrono>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +19,6 @@ namespace quenlit {
 
 class HttpRequest {
  public:
-  static constexpr int kProxySettingDirect = 1;
-  static constexpr int kProxySettingProxy = 2;  // a named HTTP proxy
-  static constexpr int kOptionEnableRedirects = 6;
-
   HttpRequest();
   ~HttpRequest();
   HttpRequest(const HttpRequest&) = delete;
@@ -40,16 +35,11 @@ class HttpRequest {
   // The longest the whole of each later Send may take (60 s unless set).
   void SetDeadline(std::chrono::milliseconds deadline) { deadline_ = deadline; }
 
-  // kProxySettingProxy with "host:port": later requests go through that HTTP
-  // proxy (CONNECT for HTTPS). kProxySettingDirect: no proxy. Others: false.
-  // Until then the system's proxy applies (see ChooseProxy).
-  bool SetProxy(int setting, const Text& proxy = {});
-
   // Starts a new request for `method` ("GET", "POST", ...) and an absolute
   // http or https address (code page 936; unsafe characters go out
   // percent-encoded as UTF-8). Clears the headers set and the last response.
-  // False for an empty method, an unusable address or `async` (not supported).
-  bool Open(const Text& method, const Text& address, bool async = false);
+  // False for an empty method or an unusable address.
+  bool Open(const Text& method, const Text& address);
 
   // Sets a request header: a header of the same name (any letter case) is
   // replaced in its place, an empty value removes it. "Proxy-Authorization"
@@ -59,29 +49,25 @@ class HttpRequest {
   // name or value with a line break or a ":" in the name.
   bool SetRequestHeader(const Text& name, const Text& value);
 
-  // kOptionEnableRedirects: 0 stops following redirects, anything else
-  // follows them (the default; never from HTTPS to plain HTTP). Other
-  // options are not supported: false.
-  bool SetOption(int option, long value);
+  // Whether the request opened follows redirects: it does unless told
+  // otherwise (never from HTTPS to plain HTTP).
+  void SetFollowRedirects(bool follow) { followRedirects_ = follow; }
 
   // Sends the request with `body` as its bytes (none for an empty GET or a
   // HEAD) and waits for the whole response. True when one arrived whole; on
   // false the status is 0 and headers and body are empty.
   bool Send(std::string_view body = {});
-  // The same with a text body, sent as its UTF-8 bytes.
-  bool SendText(const Text& body);
 
   // The bodies of later Sends are appended to `sink` (not owned) instead of
-  // ResponseBody(), and taken back from it when a Send fails; nullptr: back
-  // to ResponseBody().
+  // the object's own body, and taken back from it when a Send fails; nullptr:
+  // back to the object's own body.
   void SetBodySink(PageBuffer* sink) { bodySink_ = sink; }
 
   // Later Sends hold their first request until `gate` lets it go (see
   // RequestGate); an empty one: sent at once.
   void SetGate(RequestGate gate) { gate_ = std::move(gate); }
 
-  const Bytes& ResponseBody() const { return body_; }
-  // Moves the body out (leaving it empty), for a caller that owns the object.
+  // Moves the body out (leaving it empty).
   Bytes TakeResponseBody() { return std::move(body_); }
   // The response's raw header block: status line first, lines ending in "\r\n".
   const Text& GetAllResponseHeaders() const { return responseHeaders_; }
@@ -95,7 +81,6 @@ class HttpRequest {
   std::chrono::milliseconds connectTimeout_{60000};
   std::chrono::milliseconds idleTimeout_{30000};
   std::chrono::milliseconds deadline_{60000};
-  std::optional<std::string> proxy_;
   bool opened_ = false;
   std::string method_;
   std::string url_;

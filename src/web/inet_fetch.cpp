@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "web/cookie_text.h"
 #include "web/curl_handles.h"
 #include "web/header_text.h"
 #include "web/transfer.h"
@@ -13,14 +12,6 @@ namespace {
 
 constexpr std::string_view kDefaultAgent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
 constexpr std::size_t kHeaderBufferSize = 5000;
-
-// The agent handed to the web stack, from the caller's headers as given.
-Text UserAgentOf(const Text& headers) {
-  if (Find(headers, "User-Agent:", 1, true) == -1) return Text(kDefaultAgent);
-  Text agent = Trim(TextBetween(headers + "\r\n", "User-Agent:", "\r\n"));
-  if (agent.empty()) agent = HeaderValue(headers);
-  return agent.substr(0, agent.find_first_of("\r\n"));  // one line only
-}
 
 // The URL made of the address's scheme, host, port and path; nullopt when
 // those do not make one with that very host.
@@ -38,9 +29,6 @@ std::optional<std::string> RequestUrl(const Text& address, bool https) {
 FetchResult InetFetch(const Text& address, const InetFetchOptions& options) {
   FetchResult out;
   const bool https = AsciiLower(Left(address, 8)) == "https://";
-  Text headers = options.headers;
-  const Text agent = UserAgentOf(headers);
-
   std::optional<std::string> url = RequestUrl(address, https);
   CurlEasy easy = url ? NewEasyHandle() : nullptr;
   if (!easy) {
@@ -48,14 +36,14 @@ FetchResult InetFetch(const Text& address, const InetFetchOptions& options) {
     out.reason = FailureReason(out.failure);
     return out;
   }
-  out.host = UrlHost(address);
 
+  Text headers;
   AddPageRequestDefaults(headers, address);
 
   TransferRequest request;
   request.url = *url;
   request.headers = Split(headers, "\r\n");
-  request.userAgent = agent;
+  request.userAgent = kDefaultAgent;
   request.followRedirects = !options.forbidRedirect;
   request.httpsRedirectsOnly = https;
   request.cookies = CookieStore::kProcessJar;
@@ -70,8 +58,6 @@ FetchResult InetFetch(const Text& address, const InetFetchOptions& options) {
   out.headers = result.headersComplete && result.headerBlock.size() < kHeaderBufferSize
                     ? NormalizeSetCookie(result.headerBlock)
                     : Text(kHeaderBufferSize, ' ');
-  out.cookies = CollectSetCookies(out.headers);
-  out.sentHeaders = std::move(headers);
   out.body = std::move(result.body);
   return out;
 }

@@ -13,7 +13,6 @@
 namespace quenlit {
 
 struct InetFetchOptions {
-  Text headers{};                             // extra header block, "\r\n" separated
   bool forbidRedirect = false;                // return a redirect response itself
   std::chrono::milliseconds deadline{60000};  // the whole transfer
   // When set, the body is appended here instead of to the result's (not owned).
@@ -24,7 +23,7 @@ struct InetFetchOptions {
 
 // Requests `address` ("https://" in any letter case selects HTTPS; without a
 // scheme, plain HTTP). The result holds the body as received, whatever the
-// status; the whole header block sent; the final header block, or 5000 spaces
+// status; the final header block, or 5000 spaces
 // when none arrived whole or it has 5000 bytes or more. An address without a
 // host gives kBadAddress and nothing else. The proxy is the system's (see
 // ChooseProxy). Time-outs: 60 s to connect, 60 s

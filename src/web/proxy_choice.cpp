@@ -25,8 +25,7 @@ std::string Environment(std::initializer_list<const char*> names) {
 
 }  // namespace
 
-ProxyChoice ChooseProxy(std::string_view url, const std::optional<std::string>& callerProxy) {
-  if (callerProxy) return {WithScheme(*callerProxy), {}};
+ProxyChoice ChooseProxy(std::string_view url) {
   if (const std::optional<std::string> override = ProxyOverride()) {
     return {WithScheme(*override), {}};
   }

@@ -26,16 +26,11 @@ using Clock = std::chrono::steady_clock;
 // see every response: redirect hops, "100 Continue" and trailers included.
 struct Receiver {
   Receiver(TransferResult& r, CURL* h, const TransferRequest& q)
-      : result(r),
-        easy(h),
-        request(q),
-        bodyCap(q.bodyCap),
-        sinkStart(q.bodySink ? q.bodySink->size() : 0) {}
+      : result(r), easy(h), request(q), sinkStart(q.bodySink ? q.bodySink->size() : 0) {}
 
   TransferResult& result;
   CURL* easy;
   const TransferRequest& request;
-  std::size_t bodyCap;
   std::size_t sinkStart;  // where this transfer's body begins in the sink
   bool cookieSent = !request.cookie.empty();
   Text block;             // the head being received
@@ -50,7 +45,6 @@ struct Receiver {
     if (line.substr(0, 5) == "HTTP/") {
       r.block.assign(line).append("\r\n");
       r.inHead = true;
-      r.result.responseStarted = true;
       r.result.headersComplete = false;
       r.result.headerBlock.clear();
       r.result.status = 0;
@@ -105,10 +99,10 @@ struct Receiver {
       curl_off_t length = -1;
       curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
       if (length > 0)
-        Reserve(out, std::min<std::size_t>(static_cast<std::size_t>(length), bodyCap));
+        Reserve(out, std::min<std::size_t>(static_cast<std::size_t>(length), kBodyCap));
     }
-    if (size + n > bodyCap) {
-      out.append(data, bodyCap - size);
+    if (size + n > kBodyCap) {
+      out.append(data, kBodyCap - size);
       return 0;
     }
     out.append(data, n);
@@ -294,7 +288,7 @@ TransferResult PerformOnce(CURL* easy, const TransferRequest& request, bool take
     return result;
   }
   const std::string caFile = ExtraCaFile();
-  const ProxyChoice proxy = ChooseProxy(request.url, request.proxy);
+  const ProxyChoice proxy = ChooseProxy(request.url);
   result.viaProxy = !proxy.proxy.empty();
   Receiver receiver(result, easy, request);
   Progress progress;

@@ -22,7 +22,7 @@
 
 namespace quenlit {
 
-// The default limit of a response body; a longer body is cut there and the transfer fails.
+// The limit of a response body; a longer body is cut there and the transfer fails.
 inline constexpr std::size_t kBodyCap = std::size_t{64} << 20;
 // A response header block beyond this fails the transfer.
 inline constexpr std::size_t kHeaderBlockCap = std::size_t{256} << 10;
@@ -47,14 +47,10 @@ struct TransferRequest {
   // as redirects stay with the first scheme, host and port; empty: none.
   std::string cookie;
   bool httpsRedirectsOnly = false;  // refuse redirects to plain HTTP
-  // "host:port" HTTP proxy or a proxy URL (CONNECT for HTTPS); "": direct;
-  // nullopt: the system's choice (see ChooseProxy).
-  std::optional<std::string> proxy;
   CookieStore cookies = CookieStore::kNone;
   std::chrono::milliseconds connectTimeout{60000};  // name resolution, connection, TLS, tunnel
   std::chrono::milliseconds idleTimeout{60000};     // no byte moving once the request goes out
   std::chrono::milliseconds deadline{60000};        // the whole transfer, redirects included
-  std::size_t bodyCap = kBodyCap;
   // When set, the body is appended here, after the bytes it holds, instead
   // of to TransferResult::body (which stays empty); not owned.
   PageBuffer* bodySink = nullptr;
@@ -66,14 +62,13 @@ struct TransferRequest {
 struct TransferResult {
   CURLcode code = CURLE_FAILED_INIT;
   bool requestSent = false;      // connected, and the request went out
-  bool responseStarted = false;  // a status line arrived
   bool headersComplete = false;  // the last response's header block arrived whole
   bool viaProxy = false;         // a proxy was set for it (its no_proxy hosts too)
   long status = 0;               // its status code; 0 when none arrived whole
   // Its raw header block: status line first, each line ending in "\r\n",
   // then the empty line. Empty unless headersComplete.
   Text headerBlock;
-  Bytes body;  // its body as received so far, at most bodyCap bytes
+  Bytes body;  // its body as received so far, at most kBodyCap bytes
 
   bool ok() const { return code == CURLE_OK; }
 };

@@ -13,8 +13,6 @@
 namespace quenlit {
 
 struct WinHttpFetchOptions {
-  Text headers{};  // extra request header lines, "\r\n" separated
-  bool forbidRedirect = false;
   std::chrono::milliseconds deadline{60000};  // the whole transfer
 };
 

@@ -59,9 +59,7 @@ TEST(PageAddress, TheSiteReadsTheWholeKeyword) {
       const Text address =
           PageAddress(server.url("/s?wd="), G(c.keyword), SourceTable()[source].traits, 2);
       const std::size_t before = server.requests().size();
-      EXPECT_EQ(
-          source == 0 ? BytesToText(InetFetch(address).body) : BytesToText(ComFetch(address).body),
-          "ok");
+      EXPECT_EQ((source == 0 ? InetFetch(address) : ComFetch(address)).body, "ok");
       ASSERT_EQ(server.requests().size(), before + 1);
       const std::string target = server.requests().back().target;
       if (source == 0) {

@@ -177,57 +177,5 @@ TEST(Encoding, RoundTripsThroughUtf8) {
   }
 }
 
-TEST(Encoding, WideConversions) {
-  using namespace std::string_literals;
-  struct Row {
-    const char* name;
-    std::string text;
-    int codePage;
-    std::string wide;
-  };
-  const Row toWide[] = {
-      {"empty", "", kCodePageUtf8, "\0\0"s},
-      {"utf-8", "a\xE4\xB8\xAD", kCodePageUtf8, "a\0\x2D\x4E\0\0"s},
-      {"code page 936", "a\xD6\xD0", kCodePage936, "a\0\x2D\x4E\0\0"s},
-      {"system code page is 936", "\xD6\xD0", kCodePageSystem, "\x2D\x4E\0\0"s},
-      {"stops at a zero byte", "a\0b"s, kCodePageUtf8, "a\0\0\0"s},
-      {"beyond the BMP as a surrogate pair", "\xF0\x9F\x98\x80", kCodePageUtf8,
-       "\x3D\xD8\x00\xDE\0\0"s},
-      {"invalid utf-8", "\xFF", kCodePageUtf8, "\xFD\xFF\0\0"s},
-      {"other code page", "abc", 1252, "\0\0"s},
-  };
-  for (const Row& row : toWide) {
-    EXPECT_EQ(TextToWide(row.text, row.codePage), row.wide)
-        << row.name << ": TextToWide(" << Escaped(row.text) << ", " << row.codePage << ")";
-  }
-  EXPECT_EQ(TextToWide("a\xE4\xB8\xAD"), "a\0\x2D\x4E\0\0"s) << "UTF-8 is the default";
-
-  const Row fromWide[] = {
-      {"empty", "", kCodePageSystem, "\0\0"s},
-      {"nothing at all", "", kCodePageSystem, ""},
-      {"to code page 936", "a\xD6\xD0", kCodePage936, "a\0\x2D\x4E\0\0"s},
-      {"to utf-8", "a\xE4\xB8\xAD", kCodePageUtf8, "a\0\x2D\x4E\0\0"s},
-      {"up to the zero unit", "a", kCodePageUtf8, "a\0\0\0b\0"s},
-      {"odd last byte ignored", "a", kCodePageUtf8, "a\0b"s},
-      {"pair to utf-8", "\xF0\x9F\x98\x80", kCodePageUtf8, "\x3D\xD8\x00\xDE\0\0"s},
-      {"pair to code page 936", "?", kCodePage936, "\x3D\xD8\x00\xDE\0\0"s},
-      {"unpaired to utf-8",
-       "\xEF\xBF\xBD"
-       "a",
-       kCodePageUtf8,
-       "\x3D\xD8"
-       "a\0"s},
-      {"unpaired to code page 936", "?a", kCodePage936,
-       "\x00\xDE"
-       "a\0"s},
-      {"other code page", "", 1252, "a\0"s},
-  };
-  for (const Row& row : fromWide) {
-    EXPECT_EQ(WideToText(row.wide, row.codePage), row.text)
-        << row.name << ": WideToText(" << Escaped(row.wide) << ", " << row.codePage << ")";
-  }
-  EXPECT_EQ(WideToText("\x2D\x4E\0\0"s), "\xD6\xD0") << "the system code page is the default";
-}
-
 }  // namespace
 }  // namespace quenlit

@@ -174,39 +174,26 @@ TEST(GbkText, Split) {
   }
 }
 
-TEST(GbkText, LeftRightAndBytes) {
+TEST(GbkText, Left) {
   struct Row {
     const char* name;
     std::string text;
     long n;
-    std::string left, right;
+    std::string left;
   };
   const Row rows[] = {
-      {"inside", "abcdef", 2, "ab", "ef"}, {"zero", "abc", 0, "", ""},
-      {"negative", "abc", -3, "", ""},     {"whole", "abc", 3, "abc", "abc"},
-      {"beyond", "abc", 10, "abc", "abc"}, {"empty", "", 1, "", ""},
+      {"inside", "abcdef", 2, "ab"}, {"zero", "abc", 0, ""},       {"negative", "abc", -3, ""},
+      {"whole", "abc", 3, "abc"},    {"beyond", "abc", 10, "abc"}, {"empty", "", 1, ""},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Left(row.text, row.n), row.left)
         << row.name << ": Left(" << row.text << ", " << row.n << ")";
-    EXPECT_EQ(Right(row.text, row.n), row.right)
-        << row.name << ": Right(" << row.text << ", " << row.n << ")";
   }
-  EXPECT_EQ(BytesToText(std::string("ab\0cd", 5)), "ab");
-  EXPECT_EQ(BytesToText("abc"), "abc");
-  EXPECT_EQ(BytesToText(std::string("\0a", 2)), "");
 }
 
-TEST(GbkText, AsciiLowerAndElementAt) {
+TEST(GbkText, AsciiLower) {
   EXPECT_EQ(AsciiLower("AbC\x81\x41Z"), "abc\x81\x41z");
   EXPECT_EQ(AsciiLower(std::string(kZhong) + "X\x81"), std::string(kZhong) + "x\x81");
-
-  const TextArray array = {"one", "two"};
-  EXPECT_EQ(ElementAt(array, 1), "one");
-  EXPECT_EQ(ElementAt(array, 2), "two");
-  EXPECT_EQ(ElementAt(array, 0), "");
-  EXPECT_EQ(ElementAt(array, 3), "");
-  EXPECT_EQ(ElementAt(array, -1), "");
 }
 
 }  // namespace

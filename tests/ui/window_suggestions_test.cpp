@@ -251,7 +251,6 @@ TEST_F(WindowSuggestionsTest, TenThousandChangesMakeOneRequestAfterThePause) {
   EXPECT_EQ(deepest, level) << "a handler ran in a nested event loop";
   std::lock_guard lock(mutex_);
   EXPECT_EQ(asked_, std::vector<std::string>{"k9999"});
-  EXPECT_EQ(window_->Suggestions().RequestCount(), 1);
 }
 
 TEST_F(WindowSuggestionsTest, ClosingAbandonsAFetchUnderWay) {

@@ -28,18 +28,13 @@ TEST_F(ComFetchTest, HeaderBlocksAndBodies) {
   struct Row {
     const char* name;
     std::string headers;
-    Lines expected;    // after Host; "R" stands for the Referer line
-    Lines headersOut;  // the block handed back, "R" again for the Referer line
+    Lines expected;  // after Host; "R" stands for the Referer line
   };
   const Row rows[] = {
-      {"address alone",
-       "",
-       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa},
-       {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
+      {"address alone", "", {"Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
       {"agent in other letter case is replaced by the default",
        "user-agent: X",
-       {kUa, "Accept: */*", "R", "Accept-Language: zh-cn"},
-       {"user-agent: X", "Accept: */*", "R", "Accept-Language: zh-cn", kUa}},
+       {kUa, "Accept: */*", "R", "Accept-Language: zh-cn"}},
   };
   for (const Row& row : rows) {
     RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
@@ -59,11 +54,10 @@ TEST_F(ComFetchTest, HeaderBlocksAndBodies) {
     EXPECT_EQ(request.target, "/p?q=1") << row.name;
     EXPECT_EQ(LinesAfterHost(request), resolve(row.expected)) << row.name;
     EXPECT_EQ(request.body, "") << row.name;
-    EXPECT_EQ(Split(reply.sentHeaders, "\r\n"), resolve(row.headersOut)) << row.name;
   }
 }
 
-TEST_F(ComFetchTest, StatusHeadersAndCookies) {
+TEST_F(ComFetchTest, StatusAndHeaders) {
   RawServer server(RawServer::Replying(RawServer::Response(
       "404 Not Found", "set-cookie: b=3; path=/\r\nSet-Cookie: gone=deleted\r\n", "missing")));
   const FetchResult reply = ComFetch(server.url("/"));
@@ -73,7 +67,6 @@ TEST_F(ComFetchTest, StatusHeadersAndCookies) {
   EXPECT_EQ(reply.headers,
             "HTTP/1.1 404 Not Found\r\nSet-Cookie: b=3; path=/\r\nSet-Cookie: gone=deleted\r\n"
             "Content-Length: 7\r\n\r\n");
-  EXPECT_EQ(reply.cookies, "b=3; gone=deleted");
 }
 
 TEST_F(ComFetchTest, RedirectsAndTheCallersRequestObject) {
@@ -100,12 +93,12 @@ TEST_F(ComFetchTest, RedirectsAndTheCallersRequestObject) {
 
   // One request object keeps its cookies across requests.
   HttpRequest shared;
-  ASSERT_TRUE(shared.Open("GET", server.url("/login"), false));
-  shared.SetOption(HttpRequest::kOptionEnableRedirects, 0);
+  ASSERT_TRUE(shared.Open("GET", server.url("/login")));
+  shared.SetFollowRedirects(false);
   shared.Send("");
-  ASSERT_TRUE(shared.Open("GET", server.url("/home"), false));
+  ASSERT_TRUE(shared.Open("GET", server.url("/home")));
   shared.Send("");
-  EXPECT_EQ(shared.ResponseBody(), "cookie session=42");
+  EXPECT_EQ(shared.TakeResponseBody(), "cookie session=42");
 }
 
 TEST_F(ComFetchTest, TimeOutOnAStalledServer) {
@@ -142,7 +135,6 @@ TEST_F(ComFetchTest, FailuresAreQuiet) {
     const FetchResult reply = ComFetch(row.address);
     EXPECT_EQ(reply.body, "") << row.address;
     EXPECT_EQ(reply.headers, "") << row.address;
-    EXPECT_EQ(reply.cookies, "") << row.address;
     EXPECT_EQ(reply.status, 0) << row.address;
     EXPECT_EQ(reply.failure, row.failure) << row.address;
     EXPECT_EQ(reply.reason, FailureReason(row.failure)) << row.address;

@@ -26,7 +26,10 @@ class InetFetchTest : public WebTest {};
 TEST_F(InetFetchTest, AddressAloneSendsTheDefaultBlock) {
   RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "body")));
   const std::string address = server.url("/s?wd=1&pn=10");
-  EXPECT_EQ(InetFetch(address).body, "body");
+  const FetchResult reply = InetFetch(address);
+  EXPECT_EQ(reply.body, "body");
+  EXPECT_TRUE(reply.ok());
+  EXPECT_EQ(reply.status, 200);
   ASSERT_EQ(server.requests().size(), 1u);
   const test::RawRequest request = server.requests()[0];
   EXPECT_EQ(request.method, "GET");
@@ -35,46 +38,6 @@ TEST_F(InetFetchTest, AddressAloneSendsTheDefaultBlock) {
   EXPECT_EQ(LinesAfterHost(request), (Lines{std::string("User-Agent: ") + kIeAgent, "Accept: */*",
                                             "Referer: " + address, "Accept-Language: zh-cn"}));
   EXPECT_EQ(request.body, "");
-}
-
-TEST_F(InetFetchTest, HeaderBlocksAndBodies) {
-  struct Row {
-    const char* name;
-    std::string headers;
-    Lines expected;  // after Host; "R" stands for the Referer line
-  };
-  const std::string ua = std::string("User-Agent: ") + kIeAgent;
-  const Row rows[] = {
-      {"agent in any letter case, kept in the block",
-       "user-agent: X",
-       {"user-agent: X", "Accept: */*", "R", "Accept-Language: zh-cn"}},
-      {"caller's Accept and Referer kept",
-       "Referer: r\r\nAccept: a/b",
-       {ua, "Referer: r", "Accept: a/b", "Accept-Language: zh-cn"}},
-  };
-  for (const Row& row : rows) {
-    RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
-    const std::string address = server.url("/p");
-    const FetchResult reply = InetFetch(address, {.headers = row.headers});
-    EXPECT_EQ(reply.body, "ok") << row.name;
-    EXPECT_TRUE(reply.ok()) << row.name;
-    EXPECT_EQ(reply.status, 200) << row.name;
-    ASSERT_EQ(server.requests().size(), 1u) << row.name;
-    const test::RawRequest request = server.requests()[0];
-    Lines expected = row.expected;
-    for (std::string& line : expected) {
-      if (line == "R") line = "Referer: " + address;
-    }
-    EXPECT_EQ(request.method, "GET") << row.name;
-    EXPECT_EQ(LinesAfterHost(request), expected) << row.name;
-    EXPECT_EQ(request.body, "") << row.name;
-    // The block handed back is what was sent, without libcurl's lines.
-    Lines sent;
-    for (const std::string& line : expected) {
-      if (line != ua && line.rfind("Content-Length", 0) != 0) sent.push_back(line);
-    }
-    EXPECT_EQ(Split(reply.sentHeaders, "\r\n"), sent) << row.name << ": headers sent";
-  }
 }
 
 TEST_F(InetFetchTest, AddressWithoutSchemeOrWithChineseText) {
@@ -88,14 +51,13 @@ TEST_F(InetFetchTest, AddressWithoutSchemeOrWithChineseText) {
   EXPECT_EQ(server.requests()[1].target, "/s?wd=%E4%B8%AD%20%E6%96%87&x=%41");
 }
 
-TEST_F(InetFetchTest, ReturnedHeadersAndCookies) {
+TEST_F(InetFetchTest, ReturnedHeaders) {
   RawServer server(RawServer::Replying(RawServer::Response(
       "200 OK", "SET-COOKIE: s=1; path=/set\r\nset-cookie: b=3\r\nSet-Cookie: c=deleted\r\n",
       "ok")));
   // Host "localhost" and path "/set" keep these jar cookies away from other tests.
   const FetchResult reply =
       InetFetch("http://localhost:" + std::to_string(server.port()) + "/set/x");
-  EXPECT_EQ(reply.cookies, "s=1; b=3; c=deleted");
   EXPECT_EQ(reply.headers,
             "HTTP/1.1 200 OK\r\nSet-Cookie: s=1; path=/set\r\nSet-Cookie: b=3\r\n"
             "Set-Cookie: c=deleted\r\nContent-Length: 2\r\n\r\n");
@@ -162,22 +124,18 @@ TEST_F(InetFetchTest, HeaderBlockOf5000BytesGivesSpaces) {
 
 TEST_F(InetFetchTest, FailuresAreQuiet) {
   // A request that cannot even be made hands back nothing but why.
-  FetchResult reply = InetFetch("http:///x", {.headers = "X: 1"});
+  FetchResult reply = InetFetch("http:///x");
   EXPECT_EQ(reply.failure, FetchFailure::kBadAddress);
   EXPECT_EQ(reply.body, "");
   EXPECT_EQ(reply.headers, "");
-  EXPECT_EQ(reply.sentHeaders, "");
-  EXPECT_EQ(reply.cookies, "");
 
   // An unreachable host gets through to the read: empty body, 5000 spaces.
   const int port = test::UnusedLoopbackPort();
   reply = InetFetch("http://127.0.0.1:" + std::to_string(port) + "/");
   EXPECT_EQ(reply.body, "");
   EXPECT_EQ(reply.headers, std::string(5000, ' '));
-  EXPECT_EQ(reply.cookies, "");
   EXPECT_EQ(reply.failure, FetchFailure::kConnect);
   EXPECT_EQ(reply.reason, Utf8ToAnsi("无法连接"));
-  EXPECT_EQ(reply.host, "127.0.0.1");
   EXPECT_EQ(reply.error, CURLE_COULDNT_CONNECT);
 
   // An error status is no failure: its page comes back.

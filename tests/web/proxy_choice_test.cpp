@@ -1,5 +1,4 @@
-// The proxy a transfer takes when its caller names none: the environment's,
-// or the process-wide override.
+// The proxy a transfer takes: the environment's, or the process-wide override.
 #include "web/proxy_choice.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +13,6 @@
 #include "support/loopback_server.h"
 #include "support/tcp_listener.h"
 #include "web/com_fetch.h"
-#include "web/http_request.h"
 #include "web/inet_fetch.h"
 #include "web/web_settings.h"
 #include "web/winhttp_fetch.h"
@@ -130,16 +128,6 @@ TEST_F(ProxyChoiceTest, EveryRoutineTakesTheEnvironmentsProxyWithItsCredentials)
     EXPECT_EQ(guarded.requests()[0].method, "CONNECT") << routine.name;
     EXPECT_EQ(guarded.requests()[0].header("Proxy-Authorization"), credentials) << routine.name;
   }
-
-  // A request object told to go direct does so.
-  ForwardProxy unused;
-  Use({{"https_proxy", "http://" + unused.address()}});
-  HttpRequest direct;
-  direct.SetProxy(HttpRequest::kProxySettingDirect);
-  ASSERT_TRUE(direct.Open("GET", address));
-  ASSERT_TRUE(direct.Send());
-  EXPECT_EQ(direct.ResponseBody(), "page");
-  EXPECT_TRUE(unused.requests().empty());
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "text/encoding.h"
 #include "web/abort_scope.h"
 #include "web/com_fetch.h"
-#include "web/curl_handles.h"
 #include "web/header_lines.h"
 #include "web/inet_fetch.h"
 #include "web/transfer.h"
@@ -250,14 +249,7 @@ RawServer::Handler WritingForever(std::string head, std::string chunk) {
 TEST_F(TransferTest, EndlessBodyIsCutAtTheCap) {
   RawServer server(
       WritingForever("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", std::string(65536, 'e')));
-  TransferRequest request;
-  request.url = server.url("/");
-  request.bodyCap = 1 << 20;
-  TransferResult result = Perform(NewEasyHandle().get(), request);
-  EXPECT_EQ(result.code, CURLE_WRITE_ERROR);
-  EXPECT_TRUE(result.headersComplete);
-  EXPECT_EQ(result.body.size(), request.bodyCap);
-  // The routines' own cap: the read fails there and the body holds what arrived.
+  // The read fails at the cap and the body holds what arrived.
   const FetchResult reply = InetFetch(server.url("/"));
   EXPECT_EQ(reply.body.size(), kBodyCap);
   EXPECT_EQ(reply.failure, FetchFailure::kIncomplete);

@@ -30,57 +30,32 @@ const std::string kEncoding = "Accept-Encoding: gbk, GB2312";
 const std::string kLanguage = "Accept-Language: zh-cn";
 const std::string kCache = "Cache-Control: no-cache";
 
-TEST_F(WinHttpFetchTest, HeaderBlocks) {
-  struct Row {
-    const char* name;
-    std::string headers;
-    Lines expected;  // after Host
-  };
-  const Row rows[] = {
-      {"address alone", "", {kAgent, kAccept, kEncoding, kLanguage, kCache}},
-      {"agent in lower case keeps the default out",
-       "user-agent: X",
-       {"user-agent: X", kAccept, kEncoding, kLanguage, kCache}},
-      {"agent without a space is replaced by the default, not repeated",
-       "User-Agent:X",
-       {kAgent, kAccept, kEncoding, kLanguage, kCache}},
-      {"a repeated name replaces the earlier line in its place",
-       "X-A: 1\r\nX-B: 2\r\nx-a: 3",
-       {"x-a: 3", "X-B: 2", kAgent, kAccept, kEncoding, kLanguage, kCache}},
-      {"an empty value removes the header",
-       "X-Empty:\r\nX-B: 2\r\nX-B:  ",
-       {kAgent, kAccept, kEncoding, kLanguage, kCache}},
-  };
-  for (const Row& row : rows) {
-    RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
-    const FetchResult reply = WinHttpFetch(server.url("/su?wd=a"), {.headers = row.headers});
-    EXPECT_EQ(reply.body, "ok") << row.name;
-    EXPECT_EQ(reply.status, 200) << row.name;
-    EXPECT_EQ(reply.statusText, "200 OK") << row.name;
-    EXPECT_EQ(reply.error, 0) << row.name;
-    ASSERT_EQ(server.requests().size(), 1u) << row.name;
-    EXPECT_EQ(server.requests()[0].method, "GET") << row.name;
-    EXPECT_EQ(server.requests()[0].target, "/su?wd=a") << row.name;
-    EXPECT_EQ(LinesAfterHost(server.requests()[0]), row.expected) << row.name;
-  }
+TEST_F(WinHttpFetchTest, SendsTheDefaultLines) {
+  RawServer server(RawServer::Replying(RawServer::Response("200 OK", "", "ok")));
+  const FetchResult reply = WinHttpFetch(server.url("/su?wd=a"));
+  EXPECT_EQ(reply.body, "ok");
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.statusText, "200 OK");
+  EXPECT_EQ(reply.error, 0);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].method, "GET");
+  EXPECT_EQ(server.requests()[0].target, "/su?wd=a");
+  EXPECT_EQ(LinesAfterHost(server.requests()[0]),
+            (Lines{kAgent, kAccept, kEncoding, kLanguage, kCache}));
 }
 
 TEST_F(WinHttpFetchTest, ReplyParts) {
   RawServer server(RawServer::Replying(RawServer::Response(
-      "301 Moved Permanently",
-      "Set-Cookie: a=1; path=/; HttpOnly\r\nset-cookie: b=2\r\nlocation: /elsewhere\r\n", "here")));
-  const FetchResult reply = WinHttpFetch(server.url("/"), {.forbidRedirect = true});
+      "404 Not Found",
+      "Set-Cookie: a=1; path=/; HttpOnly\r\nset-cookie: b=2\r\nx-where: /elsewhere\r\n", "here")));
+  const FetchResult reply = WinHttpFetch(server.url("/"));
   EXPECT_EQ(reply.body, "here");
-  EXPECT_EQ(reply.cookies, "a=1; b=2");
-  EXPECT_NE(Find(reply.headers, "\r\nlocation: /elsewhere\r\n"), -1) << reply.headers;
-  EXPECT_EQ(reply.status, 301);
-  EXPECT_EQ(reply.statusText, "301 Moved Permanently");
-  EXPECT_EQ(reply.headers.rfind("HTTP/1.1 301 Moved Permanently\r\n", 0), 0u) << reply.headers;
-  EXPECT_EQ(reply.body, "here");
+  EXPECT_EQ(reply.error, 0);
+  EXPECT_NE(Find(reply.headers, "\r\nx-where: /elsewhere\r\n"), -1) << reply.headers;
+  EXPECT_EQ(reply.status, 404);
+  EXPECT_EQ(reply.statusText, "404 Not Found");
+  EXPECT_EQ(reply.headers.rfind("HTTP/1.1 404 Not Found\r\n", 0), 0u) << reply.headers;
   EXPECT_NE(Find(reply.headers, "\r\nSet-Cookie: b=2\r\n"), -1) << reply.headers;
-
-  RawServer plain(RawServer::Replying(RawServer::Response("200 OK", "", "x")));
-  EXPECT_EQ(WinHttpFetch(plain.url("/")).cookies, "");
 }
 
 TEST_F(WinHttpFetchTest, ProxyWithCredentials) {
@@ -122,27 +97,23 @@ TEST_F(WinHttpFetchTest, NumberedErrors) {
   const std::string closed = "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/";
   struct Row {
     const char* name;
-    std::string address, headers;
+    std::string address;
     std::string result, status;
     FetchFailure failure;
   };
   const Row rows[] = {
-      {"no scheme", "a.b/x", "", "", error("701 解析URL地址失败!"), FetchFailure::kBadAddress},
-      {"other scheme", "ftp://a.b/x", "", "", error("701 解析URL地址失败!"),
-       FetchFailure::kBadAddress},
-      {"header line without a name", dropping.url("/"), "no colon here", "",
-       error("710 设置协议头失败!"), FetchFailure::kOther},
-      {"connection refused", closed, "", "", error("711 发送请求失败!"), FetchFailure::kConnect},
-      {"connection dropped", dropping.url("/"), "", "", error("712 服务器未响应!"),
+      {"no scheme", "a.b/x", "", error("701 解析URL地址失败!"), FetchFailure::kBadAddress},
+      {"other scheme", "ftp://a.b/x", "", error("701 解析URL地址失败!"), FetchFailure::kBadAddress},
+      {"connection refused", closed, "", error("711 发送请求失败!"), FetchFailure::kConnect},
+      {"connection dropped", dropping.url("/"), "", error("712 服务器未响应!"),
        FetchFailure::kReset},
-      {"no answer within the time-out", stalling.url("/"), "", "", error("712 服务器未响应!"),
+      {"no answer within the time-out", stalling.url("/"), "", error("712 服务器未响应!"),
        FetchFailure::kTimeout},
-      {"reset mid-body keeps what arrived", resetting.url("/"), "", body.substr(0, 10),
+      {"reset mid-body keeps what arrived", resetting.url("/"), body.substr(0, 10),
        error("713 读取数据失败!"), FetchFailure::kIncomplete},
   };
   for (const Row& row : rows) {
-    const FetchResult reply =
-        WinHttpFetch(row.address, {.headers = row.headers, .deadline = std::chrono::seconds(1)});
+    const FetchResult reply = WinHttpFetch(row.address, {.deadline = std::chrono::seconds(1)});
     EXPECT_EQ(reply.body, row.result) << row.name;
     EXPECT_EQ(reply.errorText, row.status) << row.name << ": " << testing::Escaped(reply.errorText);
     EXPECT_EQ(reply.error, std::stoi(row.status)) << row.name;

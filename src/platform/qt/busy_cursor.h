@@ -13,7 +13,6 @@ class BusyCursor : public QObject {
 
   // Shows the busy cursor; showing it again while shown changes nothing.
   void Show();
-  bool IsShown() const { return shown_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
