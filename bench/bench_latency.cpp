@@ -12,19 +12,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
-#include "bench/delaying_proxy.h"
+#include "bench/delayed_sites.h"
 #include "bench/run_benchmarks.h"
 #include "bench/timed_run.h"
-#include "robustness/hostile_sites.h"
 #include "support/test_certificates.h"
 
 namespace quenlit {
@@ -39,43 +35,10 @@ struct Path {
   auto operator<=>(const Path&) const = default;
 };
 
-// The sites, serving generated pages after the path's think time, and one
-// relay per round-trip time in front of them.
-class Setup {
- public:
-  static Setup& Get() {
-    static Setup setup;
-    return setup;
-  }
-
-  void Serve(int serverMs) {
-    sites_.Answer([this, serverMs](const test::HostileSites::PageRequest& request,
-                                   httplib::Response& response) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(serverMs));
-      response.set_content(sites_.Page(request.source, request.page, kResultsPerPage, kPageBytes),
-                           "text/html");
-    });
-  }
-  DelayingProxy& Relay(int rttMs) {
-    auto& relay = relays_[rttMs];
-    if (!relay) {
-      relay =
-          std::make_unique<DelayingProxy>(sites_.server().port(), std::chrono::milliseconds(rttMs));
-    }
-    return *relay;
-  }
-  // `source`'s site prefix as seen through the relay at `rttMs`.
-  std::string Host(int source, int rttMs) {
-    const std::string direct = sites_.Host(source);
-    const std::string port = std::to_string(sites_.server().port());
-    return direct.substr(0, direct.find(port)) + std::to_string(Relay(rttMs).port()) +
-           direct.substr(direct.find(port) + port.size());
-  }
-
- private:
-  test::HostileSites sites_;
-  std::map<int, std::unique_ptr<DelayingProxy>> relays_;
-};
+DelayedSites& Sites() {
+  static DelayedSites sites;
+  return sites;
+}
 
 struct Samples {
   std::vector<double> cli, firstRow, inTurn, atOnce, connections;
@@ -85,19 +48,18 @@ std::map<Path, Samples> gSamples;
 void BM_Latency(benchmark::State& state) {
   const Path path{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                   static_cast<int>(state.range(2))};
-  Setup& setup = Setup::Get();
-  setup.Serve(path.serverMs);
-  DelayingProxy& relay = setup.Relay(path.rttMs);
+  DelayedSites& sites = Sites();
+  sites.Serve(path.serverMs, kResultsPerPage, kPageBytes);
+  DelayingProxy& relay = sites.SiteRelay(path.rttMs);
   const std::string ca = test::TestCertificates::Shared().ca_file();
 
   std::vector<std::string> cli = {QUENLIT_CLI_AT_LOOPBACK, ca};
-  for (int source = 0; source < 5; ++source) cli.push_back(setup.Host(source, path.rttMs));
+  for (int source = 0; source < 5; ++source) cli.push_back(sites.Host(source, path.rttMs));
   cli.insert(cli.end(), {"--source", std::to_string(kSource), "--pages", std::to_string(path.pages),
                          "keyword"});
   std::vector<std::string> urls;
   for (int page = 1; page <= path.pages; ++page) {
-    urls.push_back("https://" + setup.Host(kSource, path.rttMs) + "/search?word=keyword" +
-                   (page > 1 ? "&pn=" + std::to_string((page - 1) * 10) : ""));
+    urls.push_back(sites.PageUrl(kSource, page, "keyword", path.rttMs));
   }
   std::vector<std::string> inTurn = {QUENLIT_BARE_FETCH, ca};
   inTurn.insert(inTurn.end(), urls.begin(), urls.end());

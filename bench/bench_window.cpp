@@ -9,27 +9,21 @@
 // 5,000 results each.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/child_process.h"
 #include "bench/loopback_sites.h"
 #include "bench/run_benchmarks.h"
+#include "bench/window_run.h"
 #include "robustness/hostile_sites.h"
 #include "support/test_certificates.h"
 #include "text/encoding.h"
@@ -43,62 +37,12 @@ constexpr int kQuerySource = 0;
 constexpr int kWarmClicks = 10;
 constexpr double kFrameMs = 16;
 
-long long MonotonicNanoseconds() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-// CPU time the calling thread has used.
-long long ThreadCpuNanoseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
-
-// The longest time the loop did not turn, and how much of it the interface
-// thread spent running (the rest it waited for a core: two on this machine,
-// shared with the query's thread and the server).
-struct Gap {
-  long long wall = 0, busy = 0;
-};
-
 long PeakResidentBytes() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
     if (line.starts_with("VmHWM:")) return std::stol(line.substr(6)) * 1024;
   }
   return 0;
-}
-
-// Turns the event loop until `done()` holds, checking every millisecond, with
-// `action` run from the loop first. Returns the nanoseconds from the start of
-// `action` to `done()` first seen; `*worst` grows to the longest time
-// between two checks, that is the longest the loop did not turn.
-long long RunUntil(const std::function<void()>& action, const std::function<bool()>& done,
-                   Gap* worst) {
-  QEventLoop loop;
-  QTimer tick;
-  tick.setTimerType(Qt::PreciseTimer);
-  long long start = 0, last = 0, lastCpu = 0, elapsed = 0;
-  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-    const long long now = MonotonicNanoseconds(), cpu = ThreadCpuNanoseconds();
-    if (last && now - last > worst->wall) *worst = {now - last, cpu - lastCpu};
-    last = now;
-    lastCpu = cpu;
-    if (start && done()) {
-      elapsed = now - start;
-      loop.quit();
-    }
-  });
-  QTimer::singleShot(0, &loop, [&] {
-    start = last = MonotonicNanoseconds();
-    lastCpu = ThreadCpuNanoseconds();
-    action();
-  });
-  tick.start(1);
-  loop.exec();
-  return elapsed;
 }
 
 // The window role: argv = program, role, "start", "query" or "clicks", then
@@ -125,10 +69,7 @@ int WindowRole(int argc, char** argv) {
   emit c.sourceCombo->activated(kQuerySource);
   c.pageRadios[3]->click();  // five pages
   c.keywordBox->setText(QStringLiteral("keyword"));
-  QLabel* statePane = nullptr;
-  for (QLabel* label : c.statusBar->findChildren<QLabel*>()) {
-    if (label->property("pane").toInt() == 0) statePane = label;
-  }
+  QLabel* statePane = StatePane(c);
   if (statePane == nullptr) return 4;
   // The pane is emptied before each click, so that the previous query's
   // "状态：完成" is not taken for this one's.
@@ -156,20 +97,12 @@ int WindowRole(int argc, char** argv) {
   // delay, then time for the last request to end. The keys come from a timer
   // of their own: the handlers they run may turn the loop themselves.
   Gap typingGap;
-  const QString keyword = QStringLiteral("keyword suggestions");
-  int typed = 0;
-  long long typedAt = 0;
-  QTimer typist;
-  QObject::connect(&typist, &QTimer::timeout, [&] {
-    if (typed == keyword.size()) return typist.stop();
-    QTest::keyClick(c.keywordBox, keyword[typed++].toLatin1());
-    typedAt = MonotonicNanoseconds();
-  });
+  KeyTypist typist(*c.keywordBox, QStringLiteral("keyword suggestions"), 80);
   c.keywordBox->clear();
   c.keywordBox->setFocus();
   RunUntil(
-      [&] { typist.start(80); },
-      [&] { return typed == keyword.size() && MonotonicNanoseconds() - typedAt >= 2'000'000'000; },
+      [&] { typist.Start(); },
+      [&] { return typist.Done() && MonotonicNanoseconds() - typist.lastKeyAt() >= 2'000'000'000; },
       &typingGap);
   std::printf("stall %lld %lld %lld %lld %lld\n", queryGap.wall, queryGap.busy, typingGap.wall,
               typingGap.busy, firstQueryGap.wall);
@@ -183,10 +116,7 @@ test::HostileSites& Sites() {
 }
 
 std::vector<std::string> WindowRoleArguments(const std::string& mode) {
-  char self[4096];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  self[length > 0 ? length : 0] = '\0';
-  std::vector<std::string> args = {self, kChildRole, mode,
+  std::vector<std::string> args = {SelfPath(), kChildRole, mode,
                                    test::TestCertificates::Shared().ca_file()};
   for (int source = 0; source < 5; ++source) args.push_back(Sites().Host(source));
   return args;

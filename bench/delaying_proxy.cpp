@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -61,7 +62,18 @@ void DelayedCopy(int from, int to, Clock::duration delay) {
 DelayingProxy::DelayingProxy(int serverPort, std::chrono::milliseconds rtt)
     : serverPort_(serverPort), rtt_(rtt), listener_([this](int client) { Relay(client); }) {}
 
+int DelayingProxy::ConnectionsBetween(Clock::time_point from, Clock::time_point to) const {
+  const std::lock_guard lock(mutex_);
+  return static_cast<int>(
+      std::count_if(acceptedAt_.begin(), acceptedAt_.end(),
+                    [&](Clock::time_point at) { return at >= from && at <= to; }));
+}
+
 void DelayingProxy::Relay(int client) {
+  {
+    const std::lock_guard lock(mutex_);
+    acceptedAt_.push_back(Clock::now());
+  }
   std::this_thread::sleep_for(rtt_);
   if (listener_.stopping()) return;
   const int server = listener_.Connect(serverPort_);

@@ -9,8 +9,9 @@
 // Each connection is relayed on threads of its own; Stop() (or the destructor)
 // ends them all.
 
-#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <vector>
 
 #include "support/tcp_listener.h"
 
@@ -25,12 +26,18 @@ class DelayingProxy {
   int port() const { return listener_.port(); }
   // Connections accepted so far.
   int connections() const { return listener_.accepted(); }
+  // Connections accepted in [`from`, `to`] (steady clock, which is
+  // CLOCK_MONOTONIC and so comparable with a child process's readings).
+  int ConnectionsBetween(std::chrono::steady_clock::time_point from,
+                         std::chrono::steady_clock::time_point to) const;
 
  private:
   void Relay(int client);
 
   int serverPort_;
   std::chrono::milliseconds rtt_;
+  mutable std::mutex mutex_;
+  std::vector<std::chrono::steady_clock::time_point> acceptedAt_;
   // Last: its handlers use the members above until it has stopped.
   test::TcpListener listener_;
 };

@@ -53,6 +53,11 @@ class QueryEngine::GuardedEvents final : public QueryEvents {
       engine_.events_.Finished(end);
     });
   }
+  // A further group's early rows could not be taken back: its list clears
+  // are not passed on.
+  bool WantsEarlyRows() const override {
+    return run_->earlier == 0 && engine_.events_.WantsEarlyRows();
+  }
 
  private:
   template <typename Call>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gbk_literal.h"
+#include "query/query_engine.h"
 #include "query/query_worker.h"
 #include "support/raw_server.h"
 
@@ -79,37 +80,66 @@ SearchRequest Request(const RawServer& server) {
   return request;
 }
 
+// Answers page 1 at once and page 2 only once `listing` shows page 1's two
+// rows (or long enough to tell), noting how many it showed when page 2 was
+// first asked for.
+class PageTwoHeld {
+ public:
+  explicit PageTwoHeld(const ListEvents& listing)
+      : server_([this, &listing](RawConnection& c) {
+          while (auto request = c.ReadRequest()) {
+            const bool first = request->target.find("&pn=") == std::string::npos;
+            for (int i = 0; !first && i < 300 && listing.RowCount() < 2; ++i) {
+              std::this_thread::sleep_for(10ms);
+            }
+            if (!first && !asked_.exchange(true)) listedBeforePageTwo_ = listing.RowCount();
+            if (!c.Write(RawServer::Response("200 OK", "", first ? kPageOne : kPageTwo))) return;
+          }
+        }) {}
+
+  const RawServer& server() const { return server_; }
+  std::size_t listedBeforePageTwo() const { return listedBeforePageTwo_; }
+
+ private:
+  std::atomic<std::size_t> listedBeforePageTwo_ = 0;
+  std::atomic<bool> asked_ = false;
+  // Last: its handlers use the members above until it has stopped.
+  RawServer server_;
+};
+
+const std::vector<RowCells> kFinalRows = {{"a", "a"}, {"b2", "b2"}, {"c", "c"}};
+
 TEST(EarlyRows, PageOnesRowsComeFirstAndTheListEndsAsTheStagesGiveIt) {
   ListEvents early(true);
-  std::atomic<std::size_t> listedBeforePageTwo = 0;
-  std::atomic<bool> pageTwoAsked = false;
-  RawServer server([&](RawConnection& c) {
-    while (auto request = c.ReadRequest()) {
-      const bool first = request->target.find("&pn=") == std::string::npos;
-      // Page 2 is held until page 1's rows are listed (or long enough to tell).
-      for (int i = 0; !first && i < 300 && early.RowCount() < 2; ++i) {
-        std::this_thread::sleep_for(10ms);
-      }
-      if (!first && !pageTwoAsked.exchange(true)) listedBeforePageTwo = early.RowCount();
-      if (!c.Write(RawServer::Response("200 OK", "", first ? kPageOne : kPageTwo))) return;
-    }
-  });
+  PageTwoHeld held(early);
+  const RawServer& server = held.server();
   ResultStore earlyStore, wholeStore;
   RunQuery(Request(server), early, earlyStore);
   ListEvents whole(false);
   RunQuery(Request(server), whole, wholeStore);
 
-  EXPECT_EQ(listedBeforePageTwo, 2u);
+  EXPECT_EQ(held.listedBeforePageTwo(), 2u);
   EXPECT_EQ(early.cleared, 1) << "rows are never cleared once listed";
-  const std::vector<RowCells> expected = {{"a", "a"}, {"b2", "b2"}, {"c", "c"}};
-  EXPECT_EQ(whole.rows, expected);
-  EXPECT_EQ(early.rows, expected);
+  EXPECT_EQ(whole.rows, kFinalRows);
+  EXPECT_EQ(early.rows, kFinalRows);
   // The panes' texts but the elapsed time, which differs run to run.
   const auto steps = [](std::vector<Text> texts) {
     std::erase_if(texts, [](const Text& t) { return t.find(G("处理耗时")) != Text::npos; });
     return texts;
   };
   EXPECT_EQ(steps(early.progress), steps(whole.progress));
+}
+
+// The engine stands between the window and the query: the window's wish for
+// early rows reaches the query through it.
+TEST(EarlyRows, TheEngineListsPageOnesRowsFirst) {
+  ListEvents early(true);
+  PageTwoHeld held(early);
+  QueryEngine engine(early);
+  ASSERT_TRUE(engine.Start(Request(held.server())));
+  engine.Wait();
+  EXPECT_EQ(held.listedBeforePageTwo(), 2u);
+  EXPECT_EQ(early.rows, kFinalRows);
 }
 
 }  // namespace
