@@ -24,10 +24,12 @@ class WindowWarmTest : public test::WindowFixture {
       res.set_content("<html><body>nothing here</body></html>", "text/html");
     });
     hosts_.SuggestHost = "127.0.0.1:" + std::to_string(suggest_.port());
+    hosts_.WebSearchHost = "127.0.0.1:" + std::to_string(webSearch_.port());
     OpenWindow();
   }
 
   test::LoopbackServer suggest_{test::LoopbackServer::kHttps};
+  test::LoopbackServer webSearch_{test::LoopbackServer::kHttps};  // the last source's site
 };
 
 TEST_F(WindowWarmTest, TypingOpensTheConnectionsTheFirstSuggestionAndQueryTake) {
@@ -48,6 +50,18 @@ TEST_F(WindowWarmTest, TypingOpensTheConnectionsTheFirstSuggestionAndQueryTake) 
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
   EXPECT_EQ(server_.requests().size(), 1u);
   EXPECT_EQ(server_.connection_count(), 1) << "the query went on the warm connection";
+}
+
+TEST_F(WindowWarmTest, ChoosingASourceWarmsItsSiteOnlyOnceTheUserHasTyped) {
+  C().sourceCombo->setCurrentIndex(4);
+  QTest::qWait(300);
+  EXPECT_EQ(webSearch_.connection_count(), 0);
+  C().sourceCombo->setCurrentIndex(0);
+
+  QTest::keyClicks(C().keywordBox, "a");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server_.connection_count() == 1; }, 5000));
+  C().sourceCombo->setCurrentIndex(4);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return webSearch_.connection_count() == 1; }, 5000));
 }
 
 }  // namespace
