@@ -52,6 +52,7 @@ class SourceQueries {
   // Every query stops as QueryEngine::Cancel stops it.
   void Cancel();
 
+  std::size_t Count() const { return sources_.size(); }
   // Source `source`'s results, every group's in order.
   std::vector<Result> ResultsOf(std::size_t source) const;
   // How source `source`'s last group went; read once Wait has returned for

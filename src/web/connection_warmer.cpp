@@ -31,7 +31,7 @@ ConnectionWarmer::~ConnectionWarmer() {
 
 void ConnectionWarmer::Warm(const Text& address, CookieStore cookies) {
   const std::optional<WebAddress> parsed = ParseWebAddress(address);
-  if (!parsed || !ChooseProxy(parsed->url, std::nullopt).proxy.empty()) return;
+  if (!parsed || !ChooseProxy(parsed->url).proxy.empty()) return;
   Job job{HostPortOf(parsed->url), SharedPoolFor(cookies)};
   if (job.target.port <= 0 || !job.share || HasOpenConnection(job.share, job.target)) return;
   {
