@@ -272,8 +272,6 @@ void PrintSummary(const RunTable&) {
 }  // namespace quenlit
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == quenlit::kChildRole) {
-    return quenlit::WindowRole(argc, argv);
-  }
-  return quenlit::RunBenchmarks(argc, argv, quenlit::PrintSummary);
+  return quenlit::RunBenchmarksOrRole(argc, argv, quenlit::kChildRole, quenlit::WindowRole,
+                                      quenlit::PrintSummary);
 }

@@ -57,4 +57,11 @@ int RunBenchmarks(int argc, char** argv, const std::function<void(const RunTable
   return 0;
 }
 
+int RunBenchmarksOrRole(int argc, char** argv, std::string_view roleFlag,
+                        const std::function<int(int, char**)>& role,
+                        const std::function<void(const RunTable&)>& summary) {
+  if (argc > 1 && argv[1] == roleFlag) return role(argc, argv);
+  return RunBenchmarks(argc, argv, summary);
+}
+
 }  // namespace quenlit

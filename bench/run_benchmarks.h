@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quenlit {
@@ -27,5 +28,12 @@ double Median(std::vector<double> values);
 // then `summary` (when given) over every run's figures. Returns the exit status.
 int RunBenchmarks(int argc, char** argv,
                   const std::function<void(const RunTable&)>& summary = nullptr);
+
+// The same for a program that one of its benchmarks starts again in a role
+// of its own: when argv[1] is `roleFlag`, runs `role` instead and returns
+// what it returns.
+int RunBenchmarksOrRole(int argc, char** argv, std::string_view roleFlag,
+                        const std::function<int(int, char**)>& role,
+                        const std::function<void(const RunTable&)>& summary);
 
 }  // namespace quenlit

@@ -129,14 +129,16 @@ class WindowQueryTest : public WindowFixture {
 
   Text Pane(int pane) { return ToText((pane == 0 ? C().statePane : C().progressPane)->text()); }
 
-  bool StallArrives() {
+  // Waits until the server has set `flag` (one of the arrival flags below).
+  bool Arrives(const bool& flag) {
     return QTest::qWaitFor(
-        [this] {
+        [&] {
           std::lock_guard lock(mutex_);
-          return stallArrived_;
+          return flag;
         },
         10000);
   }
+  bool StallArrives() { return Arrives(stallArrived_); }
 
   void PickAnswersSource() {
     C().sourceCombo->setFocus();

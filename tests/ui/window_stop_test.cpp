@@ -73,10 +73,10 @@ TEST_F(WindowQueryTest, AStopBeforeAnyRowLeavesNoRowOfTheQueryBefore) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->Query().Running(); }, 10000));
   ASSERT_EQ(C().resultList->topLevelItemCount(), 3);
 
-  C().pageRadios[1]->click();  // two pages, the second stalls
-  C().keywordBox->setText("stall");
+  // Page 1 is held: page 1's rows would be listed before a later page is in.
+  C().keywordBox->setText("slow");
   QTest::keyClick(C().keywordBox, Qt::Key_Return);
-  ASSERT_TRUE(StallArrives());
+  ASSERT_TRUE(Arrives(slowArrived_));
   QTest::keyClick(C().keywordBox, Qt::Key_Escape);
   QTest::qWait(100);
   EXPECT_EQ(Pane(0), Utf8ToAnsi("状态：已取消"));
