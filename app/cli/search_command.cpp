@@ -78,9 +78,13 @@ int ReportAll(const SourceQueries& queries, std::span<const SourceRow> sources,
     const bool done = status.state == QueryState::kDone;
     anyDone = anyDone || done;
     if (!done) worst = std::min(worst, FailedQueryStatus(status.outcome.kind));
-    lines.push_back(name + (done ? "列出" + std::to_string(rows[i]) + "条结果" : "没有列出结果"));
-    for (const Text& note : OutcomeNotes(status.outcome)) {
-      lines.push_back(name + PrintableText(AnsiToUtf8(note)));
+    // A failed source may still have listed rows; its count says so, and
+    // its closing text gives the reason when no note does.
+    lines.push_back(name + (rows[i] > 0 ? "列出" + std::to_string(rows[i]) + "条结果" : "没有列出结果"));
+    const std::vector<Text> notes = OutcomeNotes(status.outcome);
+    for (const Text& note : notes) lines.push_back(name + PrintableText(AnsiToUtf8(note)));
+    if (!done && notes.empty() && !status.progress.empty()) {
+      lines.push_back(name + PrintableText(AnsiToUtf8(status.progress)));
     }
   }
   Line(err, StateText(anyDone ? QueryState::kDone : QueryState::kFailed));

@@ -132,5 +132,22 @@ TEST_F(CliListingTest, AllSourcesWithOneBlocked) {
   EXPECT_EQ(Lines(none.err).front(), "状态：失败");
 }
 
+// A source whose address stage fails still lists the rows it found: its line
+// counts them and gives the reason, never "没有列出结果".
+TEST_F(CliListingTest, AllSourcesCountAFailedSourcesRows) {
+  sites_.AnswerPage(3, 1, [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(
+        "<dl><dt><p class=\"fl\"><a href=\"https://elsewhere.example/view/1.html?from=search\" "
+        "title=\"维修手册\" target=\"_blank\">维修手册</a></p></dt></dl>",
+        "text/html; charset=utf-8");
+  });
+  const CliRun run = Cli({"--source", "all", "--pages", "1", "手机"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("  百度文库  维修手册"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("百度文库：列出1条结果\n百度文库：查询失败，您可以尝试更改搜索词~\n"),
+            std::string::npos)
+      << run.err;
+}
+
 }  // namespace
 }  // namespace quenlit
