@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check(copy.SubMatchView(m, g) == group);
       if (m < 1 || m > matches || g < 1 || g > groups) Check(group.empty());
       if (group.empty()) continue;
-      Check(group.data() >= text.data() && group.data() + group.size() <= text.data() + text.size());
+      Check(group.data() >= text.data() &&
+            group.data() + group.size() <= text.data() + text.size());
     }
   }
   return 0;

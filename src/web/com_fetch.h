@@ -13,7 +13,7 @@
 namespace quenlit {
 
 struct ComFetchOptions {
-  Text headers{};  // extra header block, "\r\n" separated
+  Text headers{};                             // extra header block, "\r\n" separated
   std::chrono::milliseconds deadline{60000};  // the whole transfer
   // When set, the body is appended here instead of to the result's (not
   // owned); nothing stays there when the request fails.

@@ -49,7 +49,7 @@ TEST_F(BodySinkTest, TheBodyFollowsWhatTheBufferHeld) {
     std::string body;
   } rows[] = {
       {"/to", arrived},
-      {"/from", "moved"},               // a redirect's own body: it is not followed
+      {"/from", "moved"},         // a redirect's own body: it is not followed
       {"/none", "no such page"},  // an error status still gives its page
   };
   for (const bool inet : {true, false}) {

@@ -310,7 +310,8 @@ TEST_F(TransferTest, BrokenServers) {
 // A redirect loop ends WinHttpFetch with its failure; the page routines
 // return the first redirect and ask nothing more.
 TEST_F(TransferTest, ARedirectLoop) {
-  RawServer server(RawServer::Replying(RawServer::Response("302 Found", "Location: /loop\r\n", "")));
+  RawServer server(
+      RawServer::Replying(RawServer::Response("302 Found", "Location: /loop\r\n", "")));
   const FetchResult win = WinHttpFetch(server.url("/loop"), {.deadline = std::chrono::seconds(5)});
   EXPECT_EQ(win.errorText, Utf8ToAnsi("712 服务器未响应!"));
   EXPECT_EQ(win.failure, FetchFailure::kTooManyRedirects);
