@@ -63,12 +63,13 @@ void BM_Engine(benchmark::State& state) {
   long results = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::string fetched = joined;  // as the worker holds the pages it fetched
+    PageBuffer fetched;  // as the worker holds the pages it fetched
+    fetched.Append(joined);
     state.ResumeTiming();
 
     const RegexSubject page = row.traits.pageEncoding == CharsetFamily::kUtf8
-                                  ? RegexSubject::FromUtf8(std::move(fetched))
-                                  : RegexSubject(fetched);
+                                  ? RegexSubject::ForGroupsFromUtf8(std::move(fetched))
+                                  : RegexSubject(fetched.view());
     const QuestionStage questions = ExtractQuestions(page, row.questionPattern, row.traits);
     const int rows = static_cast<int>(questions.results.size());
     if (rows > 0) {

@@ -59,7 +59,7 @@ void BM_BareParse(benchmark::State& state) {
 
 void BM_Layout(benchmark::State& state) {
   const SourceRow row = SourceTable()[kWebSearch];
-  const RegexSubject subject = RegexSubject::FromUtf8(TodaysPage());
+  const RegexSubject subject = RegexSubject::FromText(Utf8ToAnsi(TodaysPage()));
   std::size_t rows = 0;
   for (auto _ : state) {
     const QuestionStage stage = ExtractByLayout(subject, row.layout, row.addressPrefix, row.traits);
@@ -72,7 +72,7 @@ void BM_Layout(benchmark::State& state) {
 
 void BM_PatternScans(benchmark::State& state) {
   const SourceRow row = SourceTable()[kWebSearch];
-  const RegexSubject subject = RegexSubject::FromUtf8(TodaysPage());
+  const RegexSubject subject = RegexSubject::FromText(Utf8ToAnsi(TodaysPage()));
   for (auto _ : state) {
     benchmark::DoNotOptimize(ExtractQuestions(subject, row.questionPattern, row.traits));
     benchmark::DoNotOptimize(ExtractAnswers(subject, row.answerPattern, row.traits, kMaxResults));

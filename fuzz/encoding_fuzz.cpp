@@ -1,15 +1,14 @@
 // The code page conversions and percent-encoding over arbitrary bytes: UTF-8
 // out is always valid (checked by the C library's own decoder), code page 936
 // text survives a round trip through UTF-8 (and RoundTripsThroughUtf8 knows
-// which bytes do), the one-pass pattern subject of UTF-8 equals the subject
-// of its conversion, and percent-encoding decodes back.
+// which bytes do), the pattern engine's one-pass copy of UTF-8 equals the
+// copy of its conversion, and percent-encoding decodes back.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <vector>
 
 #include "fuzz_check.h"
-#include "text/char_codec.h"
 #include "text/encoding.h"
 #include "text/iconv_handle.h"
 #include "text/regex_subject.h"
@@ -59,21 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(Utf8ToAnsi(AnsiToUtf8(text)) == text);
   Check(RoundTripsThroughUtf8(bytes) == (Utf8ToAnsi(utf8) == bytes));
 
-  // The one-pass subject of UTF-8 bytes is the subject of their conversion.
-  const auto fused = RegexSubject::FromUtf8(bytes).prepared();
+  // The one-pass engine copy of UTF-8 bytes is the copy of their conversion.
+  PageBuffer pages;
+  pages.Append(bytes);
+  const auto fused = RegexSubject::ForGroupsFromUtf8(std::move(pages)).prepared();
   const auto converted = RegexSubject(text).prepared();
-  Check(fused->text == text && fused->utf8 == converted->utf8);
-  for (std::size_t at = 0; at <= fused->utf8.size(); ++at) {
-    if (at < fused->utf8.size() && (fused->utf8[at] & 0xC0) == 0x80) continue;
-    Check(fused->map.OriginalOffset(text, at) == converted->map.OriginalOffset(text, at));
-  }
-  const auto* textBytes = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t at = 0;;) {
-    Check(fused->map.Utf16Index(text, at) == converted->map.Utf16Index(text, at));
-    if (at == text.size()) break;
-    char16_t unit;
-    at += DecodeCp936(Cp936Table::Get(), textBytes + at, text.size() - at, unit);
-  }
+  Check(fused->engineText() == converted->utf8);
 
   const Text encoded = UrlEncode(bytes, keepUnreserved, toUtf8);
   for (char c : encoded) {

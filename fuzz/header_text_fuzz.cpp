@@ -11,13 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace quenlit;
   FuzzedDataProvider input(data, size);
   const bool flag = input.ConsumeBool();
-  const long start = input.ConsumeIntegralInRange<long>(-2, 300);
   const std::string left = input.ConsumeRandomLengthString(16);
   const std::string right = input.ConsumeRandomLengthString(16);
   const std::string entry = input.ConsumeRandomLengthString(128);
   const std::string text = input.ConsumeRemainingBytesAsString();
 
-  const Text between = TextBetween(text, left, right, start, flag);
+  const Text between = TextBetween(text, left, right);
   Check(text.find(between) != std::string::npos);
   HeaderName(text);
   HeaderValue(text);

@@ -26,7 +26,6 @@ Text ResolveLink(const Text& address) {
   // A scraped address must not make the web stack read a local file.
   if (!IsWebAddress(address)) return {};
   InetFetchOptions options;
-  options.forbidRedirect = true;
   options.deadline = std::chrono::seconds(15);
   return RedirectTarget(address, InetFetch(address, options));
 }

@@ -55,14 +55,12 @@ FetchResult FetchOnce(RequestHeaders headers, const Text& address, const QueryCo
   if (headers == RequestHeaders::kBrowser) {
     // This routine's own cookie jar already carries what earlier pages set.
     InetFetchOptions options;
-    options.forbidRedirect = true;
     options.bodySink = &bodies;
     options.deadline = deadline.Remaining();
     options.gate = gate;
     return InetFetch(address, options);
   }
   ComFetchOptions options;
-  options.forbidRedirect = true;
   options.bodySink = &bodies;
   options.deadline = deadline.Remaining();
   // A Cookie line only when the query holds cookies for this address;

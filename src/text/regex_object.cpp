@@ -70,12 +70,6 @@ Pcre2Code Compile(std::string_view pattern, bool caseSensitive, bool multiline) 
   return code;
 }
 
-// What a read out of range gives.
-Text OutOfRange(long* position) {
-  if (position) *position = -2;
-  return Text();
-}
-
 // Length of the UTF-8 character that starts with `lead`.
 std::size_t Utf8Length(unsigned char lead) {
   return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -84,11 +78,9 @@ std::size_t Utf8Length(unsigned char lead) {
 }  // namespace
 
 struct RegexObject::State {
-  Text pattern;
   std::shared_ptr<const RegexSubject::Prepared> prepared;
   std::string_view subject;  // prepared->text, or `groupTexts` when it is not kept
   Text groupTexts;           // the groups' texts, converted, when the text is not kept
-  bool ignoreCase = true;
   bool ok = false;
   int groups = 0;  // capturing groups of the pattern
   // Per match, (groups + 1) start/end pairs of byte offsets in `subject`; kUnset
@@ -109,16 +101,6 @@ struct RegexObject::State {
     return subject.substr(pair[0], pair[1] - pair[0]);
   }
   bool Run(const pcre2_code* code, bool global);
-  long Position(int match, std::string_view found) const;
-
-  // Text of group `group` (0 = the whole match) of 1-based match `match`, and
-  // its position when asked; "" and -2 out of range.
-  Text Read(int match, int group, long* position) const {
-    if (match < 1 || match > MatchCount() || group > groups) return OutOfRange(position);
-    const std::string_view found = Group(match - 1, group);
-    if (position) *position = Position(match - 1, found);
-    return Text(found);
-  }
 };
 
 namespace {
@@ -208,16 +190,6 @@ bool RegexObject::State::Run(const pcre2_code* code, bool global) {
   return true;
 }
 
-// The position of `found`, sought from the match's UTF-16 index read as a
-// 1-based byte position, so that positions stay as earlier releases reported
-// them, at the cost of landing before the match on multi-byte text.
-long RegexObject::State::Position(int match, std::string_view found) const {
-  if (!prepared->textKept) return -2;
-  const auto firstIndex = static_cast<long>(prepared->map.Utf16Index(subject, Pair(match, 0)[0]));
-  const long at = Find(subject, found, firstIndex, ignoreCase);
-  return at < 0 ? -2 : at - 1;
-}
-
 RegexObject::RegexObject() = default;
 RegexObject::~RegexObject() = default;
 RegexObject::RegexObject(const RegexObject&) = default;
@@ -233,11 +205,11 @@ bool RegexObject::Create(std::string_view pattern, const RegexSubject& subject,
                          RegexOptions options) {
   // A new state rather than an update: copies made earlier keep what they share.
   auto state = std::make_shared<State>();
-  state->pattern = options.quoteMarker ? ReplaceAll(pattern, kQuoteMarker, "\"") : Text(pattern);
   state->prepared = subject.prepared();
   state->subject = state->prepared->text;
-  state->ignoreCase = !options.caseSensitive;
-  if (const Pcre2Code code = Compile(state->pattern, options.caseSensitive, options.multiline)) {
+  const Text compiled =
+      options.quoteMarker ? ReplaceAll(pattern, kQuoteMarker, "\"") : Text(pattern);
+  if (const Pcre2Code code = Compile(compiled, options.caseSensitive, options.multiline)) {
     std::uint32_t captures = 0;
     pcre2_pattern_info(code.get(), PCRE2_INFO_CAPTURECOUNT, &captures);
     state->groups = static_cast<int>(captures);
@@ -248,72 +220,8 @@ bool RegexObject::Create(std::string_view pattern, const RegexSubject& subject,
   return state_->ok;
 }
 
-Text RegexObject::GetPattern() const {
-  return state_ ? state_->pattern : Text();
-}
-
-Text RegexObject::Replace(std::string_view replacement) const {
-  if (!state_ || !state_->ok || !state_->prepared->textKept) return Text();
-  const State& s = *state_;
-  const std::string_view subject = s.subject;
-  Text result;
-  result.reserve(subject.size());
-  std::size_t copied = 0;
-  for (int m = 0; m < s.MatchCount(); ++m) {
-    const std::uint32_t* whole = s.Pair(m, 0);
-    result.append(subject, copied, whole[0] - copied);
-    for (std::size_t i = 0; i < replacement.size(); ++i) {
-      const char c = replacement[i];
-      const char next = i + 1 < replacement.size() ? replacement[i + 1] : '\0';
-      if (c != '$' || next == '\0') {
-        result += c;
-      } else if (next == '$') {
-        result += '$';
-        ++i;
-      } else if (next == '&') {
-        result.append(s.Group(m, 0));
-        ++i;
-      } else if (next == '`') {
-        result.append(subject.substr(0, whole[0]));
-        ++i;
-      } else if (next == '\'') {
-        result.append(subject.substr(whole[1]));
-        ++i;
-      } else if (next >= '0' && next <= '9') {
-        // Two digits when they name a group, else one, else the "$" is literal.
-        const int one = next - '0';
-        const char third = i + 2 < replacement.size() ? replacement[i + 2] : '\0';
-        const int two = third >= '0' && third <= '9' ? one * 10 + (third - '0') : 0;
-        if (two >= 1 && two <= s.groups) {
-          result.append(s.Group(m, two));
-          i += 2;
-        } else if (one >= 1 && one <= s.groups) {
-          result.append(s.Group(m, one));
-          ++i;
-        } else {
-          result += c;
-        }
-      } else {
-        result += c;
-      }
-    }
-    copied = whole[1];
-  }
-  result.append(subject, copied);
-  return result;
-}
-
 int RegexObject::MatchCount() const {
   return state_ ? state_->MatchCount() : 0;
-}
-
-Text RegexObject::MatchText(int index, long* position) const {
-  return state_ ? state_->Read(index, 0, position) : OutOfRange(position);
-}
-
-Text RegexObject::SubMatchText(int matchIndex, int subIndex, long* position) const {
-  if (!state_ || subIndex < 1) return OutOfRange(position);
-  return state_->Read(matchIndex, subIndex, position);
 }
 
 std::string_view RegexObject::SubMatchView(int matchIndex, int subIndex) const {
@@ -321,10 +229,6 @@ std::string_view RegexObject::SubMatchView(int matchIndex, int subIndex) const {
     return {};
   }
   return state_->Group(matchIndex - 1, subIndex);
-}
-
-int RegexObject::SubMatchCount() const {
-  return MatchCount() > 0 ? state_->groups : 0;
 }
 
 int RegexObject::GroupCount() const {

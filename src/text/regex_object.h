@@ -1,7 +1,7 @@
 #pragma once
-// The pattern object of the extraction stages, the charset detection and the
-// suggestion parser: one Create compiles a pattern and runs it over a subject;
-// the other calls read what that run found. Patterns use a JavaScript-like
+// The pattern object of the extraction stages and of the sources file's
+// checks: one Create compiles a pattern and runs it over a subject; the other
+// calls read what that run found. Patterns use a JavaScript-like
 // dialect ("." never matches a line feed, a "{" that starts no quantifier is a
 // literal, lazy quantifiers, \w \d \s \b ASCII-only) and match characters of the
 // code page 936 subject, not bytes.
@@ -45,31 +45,13 @@ class RegexObject {
   // The same over a subject made ready once for several patterns.
   bool Create(std::string_view pattern, const RegexSubject& subject, RegexOptions options = {});
 
-  // The pattern of the last Create, after the quote marker step; "" before.
-  Text GetPattern() const;
-
-  // The subject with the matches replaced. `replacement` understands $1..$99,
-  // $&, $`, $' and $$; other "$" stay literal.
-  Text Replace(std::string_view replacement) const;
-
   int MatchCount() const;
 
-  // Text of match `index`; with `position`, also a 0-based byte offset in the
-  // subject: where that text is first found from the match's UTF-16 index
-  // read as a 1-based byte position, so on text with multi-byte characters
-  // possibly before the match (-2 when not found).
-  Text MatchText(int index, long* position = nullptr) const;
-
-  // Text of group `subIndex` of match `matchIndex`; "" for a group that took
-  // no part in the match.
-  Text SubMatchText(int matchIndex, int subIndex, long* position = nullptr) const;
-
-  // Cheap read of a group: a view into the subject kept by this object, valid
-  // until the next Create or destruction. Empty when out of range.
+  // Text of group `subIndex` (1 and up) of match `matchIndex`: a view into the
+  // subject kept by this object (and by copies sharing its run), valid until
+  // the last of them is given a new Create or destroyed. Empty when out of
+  // range, and for a group that took no part in the match.
   std::string_view SubMatchView(int matchIndex, int subIndex) const;
-
-  // Number of groups of the first match; 0 when there is no match.
-  int SubMatchCount() const;
 
   // Number of capture groups in the pattern of the last Create, whatever it
   // matched; 0 before, or when the pattern was rejected.

@@ -23,12 +23,6 @@ RegexSubject RegexSubject::FromText(Text text) {
   return RegexSubject(std::move(prepared));
 }
 
-RegexSubject RegexSubject::FromUtf8(std::string utf8) {
-  auto prepared = std::make_shared<Prepared>();
-  prepared->ok = prepared->map.BuildFromUtf8(std::move(utf8), prepared->text, prepared->utf8);
-  return RegexSubject(std::move(prepared));
-}
-
 namespace {
 
 // Below this many bytes a second thread costs more than it saves.

@@ -43,17 +43,12 @@ class RegexSubject {
   // that is no longer needed).
   static RegexSubject FromText(Text text);
 
-  // The subject of Utf8ToAnsi(`utf8`), made in one pass over `utf8`, which
-  // the subject keeps as its UTF-8 copy when it can (move a text in that is
-  // no longer needed).
-  static RegexSubject FromUtf8(std::string utf8);
-
-  // The same for callers that read only match counts and group texts: only
-  // the UTF-8 copy is kept (the pages' size once, not twice plus a map), and
-  // a pattern run converts the texts of its groups as it finds them. text()
-  // is empty; RegexObject gives no positions (-2) and no Replace ("") over
-  // it. The pages themselves are the copy when every character comes back
-  // from the code page as it came.
+  // The subject of Utf8ToAnsi(`utf8`), made in one pass over `utf8`, for
+  // callers that read only match counts and group texts: only the UTF-8 copy
+  // is kept (the pages' size once, not twice plus a map), and a pattern run
+  // converts the texts of its groups as it finds them. text() is empty. The
+  // pages themselves are the copy when every character comes back from the
+  // code page as it came.
   static RegexSubject ForGroupsFromUtf8(PageBuffer utf8);
 
   // The same for the code page 936 text in `pages`, made of pieces ending at

@@ -32,35 +32,15 @@ bool Utf8OffsetMap::Build(std::string_view original, std::string& utf8) {
   return true;
 }
 
-bool Utf8OffsetMap::BuildFromUtf8(std::string source, Text& original, std::string& utf8) {
-  bool copyIsSource = false;
-  if (!Convert<true>(source, &original, utf8, copyIsSource)) return false;
-  if (copyIsSource) utf8 = std::move(source);
-  return true;
-}
-
 bool Utf8OffsetMap::EngineCopyOfUtf8(std::string_view source, std::string& utf8,
                                      bool& copyIsSource) {
-  Utf8OffsetMap unused;
-  return unused.Convert<false>(source, nullptr, utf8, copyIsSource);
-}
-
-template <bool kMapped>
-bool Utf8OffsetMap::Convert(std::string_view source, Text* original, std::string& utf8,
-                            bool& copyIsSource) {
   copyIsSource = false;
   if (source.size() > kMaxSize) return false;
-  Reset();
-  // Both texts are appended to, never sized first: filling fresh memory with
-  // zeros only to overwrite it costs as much as the conversion. Code page 936
-  // takes no more bytes than UTF-8 did (but for a lone byte's U+FFFD).
-  if constexpr (kMapped) {
-    original->clear();
-    ReserveLarge(*original, source.size());
-  }
   // The copy is the source itself for as long as every character comes back
   // from the code page as it came in (on most pages, to the end); from the
-  // first one that does not, it is written out.
+  // first one that does not, it is written out, appended to rather than sized
+  // first: filling fresh memory with zeros only to overwrite it costs as much
+  // as the conversion.
   copyIsSource = true;
   const auto diverge = [&](std::size_t at) {
     copyIsSource = false;
@@ -70,30 +50,19 @@ bool Utf8OffsetMap::Convert(std::string_view source, Text* original, std::string
   };
   const Cp936Table& table = Cp936Table::Get();
   const auto* bytes = reinterpret_cast<const unsigned char*>(source.data());
-  // ASCII in `original` (source ASCII, and what the code page writes as ASCII
-  // for a character it lacks) is reported as one run, as Build would see it.
-  [[maybe_unused]] std::size_t runStart = 0;
-  const auto endRun = [&] {
-    if constexpr (kMapped) {
-      if (original->size() > runStart) AsciiRun(runStart, original->size() - runStart);
-    }
-  };
   for (std::size_t i = 0; i < source.size();) {
     const std::size_t run = AsciiRunLength(source.data() + i, source.size() - i);
-    if constexpr (kMapped) original->append(source, i, run);
     if (!copyIsSource) utf8.append(source, i, run);
     i += run;
     while (i < source.size() && bytes[i] >= 0x80) {
       const std::size_t start = i;
       char32_t cp;
       i += DecodeUtf8(bytes + i, source.size() - i, cp);
-      if constexpr (!kMapped) {
-        // A character that the code page has and gives back leaves the copy
-        // as the source: nothing to write, so nothing to encode.
-        if (copyIsSource && cp != kReplacementChar && cp <= 0xFFFF &&
-            table.RoundTrips(static_cast<char16_t>(cp))) {
-          continue;
-        }
+      // A character that the code page has and gives back leaves the copy as
+      // the source: nothing to write, so nothing to encode.
+      if (copyIsSource && cp != kReplacementChar && cp <= 0xFFFF &&
+          table.RoundTrips(static_cast<char16_t>(cp))) {
+        continue;
       }
       char encoded[2] = {};
       const std::size_t length = EncodeCp936(table, cp, encoded);
@@ -103,34 +72,23 @@ bool Utf8OffsetMap::Convert(std::string_view source, Text* original, std::string
       }
       if (static_cast<unsigned char>(encoded[0]) < 0x80) {
         if (copyIsSource) diverge(start);
-        if constexpr (kMapped) original->push_back(encoded[0]);
         utf8.push_back(encoded[0]);
         continue;
       }
-      endRun();
       // The copy holds the character the code page text decodes to: for a
       // well-formed character that maps back to itself, the bytes that came in.
       // (A character that the code page has is in the BMP.)
-      std::size_t utf8Length = i - start;
       if (cp != kReplacementChar && table.RoundTrips(static_cast<char16_t>(cp))) {
-        if (!copyIsSource) utf8.append(source, start, utf8Length);
+        if (!copyIsSource) utf8.append(source, start, i - start);
       } else {
         char16_t unit;
         DecodeCp936(table, reinterpret_cast<const unsigned char*>(encoded), length, unit);
         if (copyIsSource) diverge(start);
         char decoded[4];
-        utf8Length = EncodeUtf8(unit, decoded);
-        utf8.append(decoded, utf8Length);
-      }
-      if constexpr (kMapped) {
-        Char(original->size(), length, utf8Length);
-        original->append(encoded, length);
-        runStart = original->size();
+        utf8.append(decoded, EncodeUtf8(unit, decoded));
       }
     }
   }
-  endRun();
-  if constexpr (kMapped) Add(original->size());
   return true;
 }
 
@@ -191,10 +149,6 @@ Utf8OffsetMap::Entry Utf8OffsetMap::Locate(std::string_view original, std::size_
 
 std::size_t Utf8OffsetMap::OriginalOffset(std::string_view original, std::size_t utf8Offset) const {
   return Locate<&Entry::utf8>(original, utf8Offset).original;
-}
-
-std::size_t Utf8OffsetMap::Utf16Index(std::string_view original, std::size_t originalOffset) const {
-  return Locate<&Entry::original>(original, originalOffset).units;
 }
 
 }  // namespace quenlit

@@ -1,8 +1,8 @@
 #pragma once
 // Where each character of a UTF-8 copy of a code page 936 text came from, so
-// that offsets found in the copy lead back to byte offsets in the original and
-// to UTF-16 character counts. Compact: one entry per ASCII run (mapped 1:1) and
-// one per few dozen other characters, which are re-decoded on lookup.
+// that offsets found in the copy lead back to byte offsets in the original.
+// Compact: one entry per ASCII run (mapped 1:1) and one per few dozen other
+// characters, which are re-decoded on lookup.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "text/gbk_text.h"
 
 namespace quenlit {
 
@@ -26,25 +24,16 @@ class Utf8OffsetMap {
   // offsets.
   bool Build(std::string_view original, std::string& utf8);
 
-  // The same from UTF-8 `source` in one pass: `original` becomes
-  // Utf8ToAnsi(source), `utf8` its UTF-8 copy (AnsiToUtf8(original)), and the
-  // map the one Build(original, ...) makes. When the copy would equal the
-  // source, the source itself becomes the copy.
-  bool BuildFromUtf8(std::string source, Text& original, std::string& utf8);
-
-  // Only the copy BuildFromUtf8 makes, with neither `original` nor a map.
-  // When it would equal `source`, nothing is written and `copyIsSource` is
-  // set: the source itself is the copy.
+  // The copy Build makes of Utf8ToAnsi(`source`), made from UTF-8 `source`
+  // in one pass, with no map. When it would equal `source`, nothing is
+  // written and `copyIsSource` is set: the source itself is the copy. False
+  // only when `source` is too long.
   static bool EngineCopyOfUtf8(std::string_view source, std::string& utf8, bool& copyIsSource);
 
-  // Precondition for both lookups: Build succeeded on the same `original`, and
-  // the offset lies on a character boundary of its text (or at its end).
-
   // Byte offset in `original` of the character at `utf8Offset` of the copy.
+  // Precondition: Build succeeded on the same `original`, and the offset lies
+  // on a character boundary of the copy (or at its end).
   std::size_t OriginalOffset(std::string_view original, std::size_t utf8Offset) const;
-
-  // Number of UTF-16 units before the character at byte `originalOffset`.
-  std::size_t Utf16Index(std::string_view original, std::size_t originalOffset) const;
 
   // The builder's hooks (see AppendCp936AsUtf8).
   void AsciiRun(std::size_t offset, std::size_t length);
@@ -58,8 +47,6 @@ class Utf8OffsetMap {
   };
   template <std::uint32_t Entry::*Key>
   Entry Locate(std::string_view original, std::size_t value) const;
-  template <bool kMapped>
-  bool Convert(std::string_view source, Text* original, std::string& utf8, bool& copyIsSource);
   void Reset();
   void Add(std::size_t offset);
 

@@ -37,8 +37,7 @@ FetchResult ComFetch(const Text& address, const ComFetchOptions& options) {
 
   request.SetTimeouts(kPhaseTimeoutMs, kPhaseTimeoutMs, kPhaseTimeoutMs, kPhaseTimeoutMs);
   request.SetDeadline(options.deadline);
-  request.Open("GET", address);
-  request.SetFollowRedirects(!options.forbidRedirect);
+  request.Open(address);
 
   Text headers = options.headers;
   AddDefaultHeaders(headers, address);

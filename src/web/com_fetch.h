@@ -13,8 +13,7 @@
 namespace quenlit {
 
 struct ComFetchOptions {
-  Text headers{};  // extra header block, "\r\n" separated
-  bool forbidRedirect = false;
+  Text headers{};                             // extra header block, "\r\n" separated
   std::chrono::milliseconds deadline{60000};  // the whole transfer
   // When set, the body is appended here instead of to the result's (not
   // owned); nothing stays there when the request fails.
@@ -29,8 +28,8 @@ struct ComFetchOptions {
 // the whole transfer the deadline; the proxy is the system's (see
 // ChooseProxy). When the request fails (unreachable host, time-out,
 // certificate error, broken response) the body, headers, cookies and status
-// are empty, and the failure says why. Redirects from HTTPS to plain HTTP are
-// refused (kRefusedRedirect).
+// are empty, and the failure says why. A redirect is not followed: its
+// response is the result.
 FetchResult ComFetch(const Text& address, const ComFetchOptions& options = {});
 
 }  // namespace quenlit

@@ -3,16 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "text/encoding.h"
-
 namespace quenlit {
 namespace {
-
-// The quote marker of markers and patterns, in code page 936.
-const Text& QuoteMarker() {
-  static const Text marker = Utf8ToAnsi("#引号");
-  return marker;
-}
 
 constexpr bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -20,14 +12,11 @@ constexpr bool StartsWith(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-Text TextBetween(std::string_view text, std::string_view left, std::string_view right, long start,
-                 bool ignoreCase) {
-  const Text leftMarker = ReplaceAll(left, QuoteMarker(), "\"");
-  const Text rightMarker = ReplaceAll(right, QuoteMarker(), "\"");
-  const long at = Find(text, leftMarker, start < 1 ? 1 : start, ignoreCase);
+Text TextBetween(std::string_view text, std::string_view left, std::string_view right) {
+  const long at = Find(text, left);
   if (at == -1) return {};
-  const long begin = at + static_cast<long>(leftMarker.size());
-  const long end = Find(text, rightMarker, begin, ignoreCase);
+  const long begin = at + static_cast<long>(left.size());
+  const long end = Find(text, right, begin);
   if (end == -1) return {};
   return Text(text.substr(begin - 1, end - begin));
 }

@@ -10,11 +10,9 @@
 
 namespace quenlit {
 
-// The text between the first `left` at or after 1-based `start` (below 1
-// counts as 1) and the next `right` after it; empty when either is missing.
-// "#引号" in a marker stands for a double quote. `ignoreCase` folds ASCII.
-Text TextBetween(std::string_view text, std::string_view left, std::string_view right,
-                 long start = 1, bool ignoreCase = false);
+// The text between the first `left` and the next `right` after it (exact
+// bytes, letter case counts); empty when either is missing.
+Text TextBetween(std::string_view text, std::string_view left, std::string_view right);
 
 // The trimmed text before / after the first ":" of a header line; empty when
 // there is no ":". HeaderValue of a whole block runs to the block's end.

@@ -27,21 +27,16 @@ void HttpRequest::SetTimeouts(int resolveMs, int connectMs, int sendMs, int rece
   idleTimeout_ = milliseconds(std::max(phase(sendMs, 30000), phase(receiveMs, 30000)));
 }
 
-bool HttpRequest::Open(const Text& method, const Text& address) {
+bool HttpRequest::Open(const Text& address) {
   opened_ = false;
   headers_.clear();
-  proxyAuthorization_.clear();
-  followRedirects_ = true;
   body_.clear();
   responseHeaders_.clear();
   status_ = 0;
   outcome_ = {};
   outcome_.code = CURLE_URL_MALFORMAT;
   std::optional<WebAddress> parsed = ParseWebAddress(address);
-  const bool token = !method.empty() && std::all_of(method.begin(), method.end(),
-                                                    [](char c) { return c > ' ' && c < 0x7F; });
-  if (!valid() || !token || !parsed) return false;
-  method_ = method;
+  if (!valid() || !parsed) return false;
   url_ = parsed->url;
   opened_ = true;
   return true;
@@ -51,10 +46,6 @@ bool HttpRequest::SetRequestHeader(const Text& name, const Text& value) {
   if (!opened_ || name.empty() || name.find(':') != Text::npos || HasLineBreak(name) ||
       HasLineBreak(value)) {
     return false;
-  }
-  if (SameHeaderName(name, "Proxy-Authorization")) {
-    proxyAuthorization_ = value.empty() ? std::string() : name + ": " + value;
-    return true;
   }
   auto same = std::find_if(headers_.begin(), headers_.end(), [&](const std::string& line) {
     return SameHeaderName(HeaderLineName(line), name);
@@ -69,15 +60,13 @@ bool HttpRequest::SetRequestHeader(const Text& name, const Text& value) {
   return true;
 }
 
-bool HttpRequest::Send(std::string_view body) {
+bool HttpRequest::Send() {
   if (!opened_) return false;
   TransferRequest request;
   request.url = url_;
-  request.method = method_;
-  request.body = BodyFor(method_, body);
   request.headers = headers_;
   // The Cookie header joins the object's own cookies in libcurl's one line,
-  // so that a redirect hop setting a cookie never makes two.
+  // so that a cookie set by the response never makes two.
   auto cookie = std::find_if(
       request.headers.begin(), request.headers.end(),
       [](const std::string& line) { return SameHeaderName(HeaderLineName(line), "Cookie"); });
@@ -85,9 +74,7 @@ bool HttpRequest::Send(std::string_view body) {
     request.cookie = HeaderValue(*cookie);
     request.headers.erase(cookie);
   }
-  if (!proxyAuthorization_.empty()) request.proxyHeaders.push_back(proxyAuthorization_);
-  request.followRedirects = followRedirects_;
-  request.httpsRedirectsOnly = url_.rfind("https:", 0) == 0;
+  request.followRedirects = false;
   request.cookies = CookieStore::kHandle;
   request.connectTimeout = connectTimeout_;
   request.idleTimeout = idleTimeout_;

@@ -1,8 +1,9 @@
 #pragma once
-// An HTTP request object: open a request, set its headers and redirect rule,
-// send it synchronously, then read the status, headers and body. It keeps its
-// own cookies (from every response it receives, redirect hops included) for
-// its whole life, and nothing else between requests. One thread at a time.
+// An HTTP GET request object: open a request, set its headers, send it
+// synchronously, then read the status, headers and body. A redirect is never
+// followed: its response is the one read. The object keeps its own cookies
+// (from every response it receives) for its whole life, and nothing else
+// between requests. One thread at a time.
 
 #include <chrono>
 #include <string>
@@ -35,28 +36,21 @@ class HttpRequest {
   // The longest the whole of each later Send may take (60 s unless set).
   void SetDeadline(std::chrono::milliseconds deadline) { deadline_ = deadline; }
 
-  // Starts a new request for `method` ("GET", "POST", ...) and an absolute
-  // http or https address (code page 936; unsafe characters go out
-  // percent-encoded as UTF-8). Clears the headers set and the last response.
-  // False for an empty method or an unusable address.
-  bool Open(const Text& method, const Text& address);
+  // Starts a new GET request for an absolute http or https address (code
+  // page 936; unsafe characters go out percent-encoded as UTF-8). Clears the
+  // headers set and the last response. False for an unusable address.
+  bool Open(const Text& address);
 
   // Sets a request header: a header of the same name (any letter case) is
-  // replaced in its place, an empty value removes it. "Proxy-Authorization"
-  // goes to the proxy only, never to the server. "Cookie" goes in one line
+  // replaced in its place, an empty value removes it. "Cookie" goes in one line
   // with the object's own cookies, right after the Host line, and only to
   // the address's own scheme, host and port. False before Open, or for a
   // name or value with a line break or a ":" in the name.
   bool SetRequestHeader(const Text& name, const Text& value);
 
-  // Whether the request opened follows redirects: it does unless told
-  // otherwise (never from HTTPS to plain HTTP).
-  void SetFollowRedirects(bool follow) { followRedirects_ = follow; }
-
-  // Sends the request with `body` as its bytes (none for an empty GET or a
-  // HEAD) and waits for the whole response. True when one arrived whole; on
-  // false the status is 0 and headers and body are empty.
-  bool Send(std::string_view body = {});
+  // Sends the request and waits for the whole response. True when one
+  // arrived whole; on false the status is 0 and headers and body are empty.
+  bool Send();
 
   // The bodies of later Sends are appended to `sink` (not owned) instead of
   // the object's own body, and taken back from it when a Send fails; nullptr:
@@ -82,11 +76,8 @@ class HttpRequest {
   std::chrono::milliseconds idleTimeout_{30000};
   std::chrono::milliseconds deadline_{60000};
   bool opened_ = false;
-  std::string method_;
   std::string url_;
   std::vector<std::string> headers_;
-  std::string proxyAuthorization_;
-  bool followRedirects_ = true;
   Bytes body_;
   PageBuffer* bodySink_ = nullptr;
   RequestGate gate_;

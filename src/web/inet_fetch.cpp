@@ -44,8 +44,7 @@ FetchResult InetFetch(const Text& address, const InetFetchOptions& options) {
   request.url = *url;
   request.headers = Split(headers, "\r\n");
   request.userAgent = kDefaultAgent;
-  request.followRedirects = !options.forbidRedirect;
-  request.httpsRedirectsOnly = https;
+  request.followRedirects = false;
   request.cookies = CookieStore::kProcessJar;
   request.deadline = options.deadline;
   request.bodySink = options.bodySink;

@@ -13,7 +13,6 @@
 namespace quenlit {
 
 struct InetFetchOptions {
-  bool forbidRedirect = false;                // return a redirect response itself
   std::chrono::milliseconds deadline{60000};  // the whole transfer
   // When set, the body is appended here instead of to the result's (not owned).
   PageBuffer* bodySink = nullptr;
@@ -27,8 +26,8 @@ struct InetFetchOptions {
 // when none arrived whole or it has 5000 bytes or more. An address without a
 // host gives kBadAddress and nothing else. The proxy is the system's (see
 // ChooseProxy). Time-outs: 60 s to connect, 60 s
-// without data, and the deadline. Redirects from HTTPS to plain HTTP are
-// refused (kRefusedRedirect).
+// without data, and the deadline. A redirect is not followed: its response is
+// the result.
 FetchResult InetFetch(const Text& address, const InetFetchOptions& options = {});
 
 }  // namespace quenlit

@@ -46,9 +46,6 @@ TEST(RegexSubject, ServesSeveralPatternsAsThePlainTextDoes) {
               plain.Create(p.pattern, page, {.multiline = p.multiline}));
     ASSERT_EQ(shared.MatchCount(), plain.MatchCount()) << p.pattern;
     for (int i = 1; i <= plain.MatchCount(); ++i) {
-      long sharedAt = 0, plainAt = 0;
-      EXPECT_EQ(shared.SubMatchText(i, 1, &sharedAt), plain.SubMatchText(i, 1, &plainAt));
-      EXPECT_EQ(sharedAt, plainAt);
       EXPECT_EQ(shared.SubMatchView(i, 1), plain.SubMatchView(i, 1));
     }
   }
@@ -74,43 +71,15 @@ TEST(RegexSubject, FromTextKeepsTheTextMovedIn) {
   RegexObject a, b;
   ASSERT_TRUE(a.Create("<p>(.*?)</p>", moved));
   ASSERT_TRUE(b.Create("<p>(.*?)</p>", copied));
-  EXPECT_EQ(a.SubMatchText(1, 1), b.SubMatchText(1, 1));
-  EXPECT_EQ(a.SubMatchText(1, 1), G("摘要"));
-}
-
-// The one-pass subject of a UTF-8 page is the subject of its conversion:
-// the same text, the same copy for the engine, the same matches and positions.
-TEST(RegexSubject, FromUtf8IsTheSubjectOfTheConvertedText) {
-  const std::string pages[] = {
-      "",
-      "<a>plain ASCII</a>",
-      "<a>标题一</a>\n<p>摘要 one</p>",
-      "<a>\xE6\x95\xFF bad \xC0</a><p>\xF0\x9F\x98\x80 emoji €</p>",  // invalid, lacking, euro
-      "<a>\u30FB?\u2015\u00B7</a><p>?\u4E00?</p>",  // lacking characters beside real "?"
-      "\uFEFF<a>\u6807</a><p>x</p>\uFEFF<a>y\uFEFF</a><p>\u4E00\uFEFF\u4E8C\u00A0</p>",  // marks
-                                                                                         // dropped
-  };
-  for (const std::string& utf8 : pages) {
-    const RegexSubject fused = RegexSubject::FromUtf8(utf8);
-    const RegexSubject converted(Utf8ToAnsi(utf8));
-    EXPECT_EQ(fused.text(), converted.text()) << utf8;
-    EXPECT_EQ(fused.prepared()->utf8, converted.prepared()->utf8) << utf8;
-    EXPECT_EQ(*fused.SharedText(), converted.text());
-    RegexObject a, b;
-    ASSERT_TRUE(a.Create("<(a|p)>(.*?)</", fused));
-    ASSERT_TRUE(b.Create("<(a|p)>(.*?)</", converted));
-    ASSERT_EQ(a.MatchCount(), b.MatchCount()) << utf8;
-    for (int i = 1; i <= b.MatchCount(); ++i) {
-      long fusedAt = 0, convertedAt = 0;
-      EXPECT_EQ(a.SubMatchText(i, 2, &fusedAt), b.SubMatchText(i, 2, &convertedAt));
-      EXPECT_EQ(fusedAt, convertedAt) << utf8;
-    }
-  }
+  EXPECT_EQ(a.SubMatchView(1, 1), b.SubMatchView(1, 1));
+  EXPECT_EQ(a.SubMatchView(1, 1), G("摘要"));
+  EXPECT_EQ(a.SubMatchView(1, 1).data(), moved.text().data() + moved.text().find(G("摘要")))
+      << "a view into the text moved in";
 }
 
 // A subject kept only for group reads finds the same matches and gives the
-// same group texts as the full one, on the pages whose conversion is hardest
-// to get back from the engine's copy; it gives no positions and no Replace.
+// same group texts as the subject of the converted text, on the pages whose
+// conversion is hardest to get back from the engine's copy.
 TEST(RegexSubject, ForGroupsFromUtf8ReadsTheGroupsOfTheConvertedText) {
   const std::string pages[] = {
       "",
@@ -122,7 +91,7 @@ TEST(RegexSubject, ForGroupsFromUtf8ReadsTheGroupsOfTheConvertedText) {
   };
   for (const std::string& utf8 : pages) {
     const RegexSubject lean = RegexSubject::ForGroupsFromUtf8(Pages({utf8}));
-    const RegexSubject full = RegexSubject::FromUtf8(utf8);
+    const RegexSubject full(Utf8ToAnsi(utf8));
     EXPECT_TRUE(lean.text().empty());
     EXPECT_EQ(lean.prepared()->engineText(), full.prepared()->utf8) << utf8;
     RegexObject a, b;
@@ -130,15 +99,10 @@ TEST(RegexSubject, ForGroupsFromUtf8ReadsTheGroupsOfTheConvertedText) {
     ASSERT_TRUE(b.Create("<(a|p)>(.*?)</|(z)", full));
     ASSERT_EQ(a.MatchCount(), b.MatchCount()) << utf8;
     for (int i = 1; i <= b.MatchCount(); ++i) {
-      EXPECT_EQ(a.MatchText(i), b.MatchText(i)) << utf8;
       for (int group = 1; group <= 3; ++group) {
         EXPECT_EQ(a.SubMatchView(i, group), b.SubMatchView(i, group)) << utf8 << " " << group;
       }
-      long at = 0;
-      a.SubMatchText(i, 2, &at);
-      EXPECT_EQ(at, -2);
     }
-    EXPECT_EQ(a.Replace("$2"), "");
   }
 }
 
@@ -165,7 +129,7 @@ TEST(RegexSubject, ForGroupsFromUtf8OfLongPagesAsInOnePass) {
            {x + "\xE6" + x + "x", false},  // a lone lead byte ends the first half
        }) {
     const RegexSubject lean = RegexSubject::ForGroupsFromUtf8(Pages({c.utf8}));
-    const RegexSubject full = RegexSubject::FromUtf8(c.utf8);
+    const RegexSubject full(Utf8ToAnsi(c.utf8));
     EXPECT_EQ(lean.prepared()->engineText(), full.prepared()->utf8) << c.utf8.size();
     EXPECT_EQ(lean.prepared()->utf8.empty(), c.own) << c.utf8.size();
   }

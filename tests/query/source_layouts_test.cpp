@@ -22,7 +22,8 @@ class SourceLayoutsTest : public testing::EngineTest {
   QuestionStage ByLayout(int source, const std::string& page) {
     const SourceRow row = SourceTable(sites_.hosts())[static_cast<std::size_t>(source)];
     const std::string utf8 = source == 3 ? AnsiToUtf8(page) : page;
-    return ExtractByLayout(RegexSubject::FromUtf8(utf8), row.layout, row.addressPrefix, row.traits);
+    return ExtractByLayout(RegexSubject::FromText(Utf8ToAnsi(utf8)), row.layout, row.addressPrefix,
+                           row.traits);
   }
   std::string Site(int source, std::string_view path) const {
     return path.starts_with("http") ? std::string(path)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ using testing::Escaped;
 #define WEN "\xCE\xC4"
 #define QUOTE_MARKER "#\xD2\xFD\xBA\xC5"
 
-// A table row of a scan: the texts of group `group` (0 = whole match) of every match.
+// A table row of a scan: the texts of group `group` of every match; group 0
+// runs the pattern inside a group of its own and reads that (the whole match).
 struct ScanRow {
   const char* name;
   std::string pattern, subject;
@@ -28,10 +30,11 @@ struct ScanRow {
 
 void ExpectScan(const ScanRow& row) {
   RegexObject regex;
-  EXPECT_TRUE(regex.Create(row.pattern, row.subject, row.options)) << row.name;
+  const std::string pattern = row.group == 0 ? "(" + row.pattern + ")" : row.pattern;
+  EXPECT_TRUE(regex.Create(pattern, row.subject, row.options)) << row.name;
   std::vector<std::string> texts;
   for (int k = 1; k <= regex.MatchCount(); ++k) {
-    texts.push_back(row.group == 0 ? regex.MatchText(k) : regex.SubMatchText(k, row.group));
+    texts.push_back(std::string(regex.SubMatchView(k, std::max(row.group, 1))));
   }
   EXPECT_EQ(texts, row.expected) << row.name << ": pattern " << Escaped(row.pattern) << " on "
                                  << Escaped(row.subject);
@@ -72,7 +75,7 @@ TEST(RegexObject, Dialect) {
       {"unicode escape", "\\u4E2D", "x" ZHONG, {}, {ZHONG}},
       {"two-digit hex escape", "\\x41", "bA", {}, {"A"}},
       {"class with anything", "a[^]b", "a\nb", {}, {"a\nb"}},
-      {"back reference to an unset group matches empty", "(a)?b\\1", "b", {}, {"b"}},
+      {"back reference to an unset group matches empty", "(a)?(b\\1)", "b", {}, {"b"}, 2},
       {"negated class takes line feeds", "<[^>]*>", "<a\nb>", {}, {"<a\nb>"}},
       {"quote marker off is literal",
        QUOTE_MARKER "x",
@@ -131,9 +134,9 @@ TEST(RegexObject, SourcePatternsCutGroups) {
 
   RegexObject three;
   ASSERT_TRUE(three.Create(rows[1].pattern, rows[1].subject));
-  EXPECT_EQ(three.SubMatchCount(), 3);
-  EXPECT_EQ(three.SubMatchText(1, 2), "T");
-  EXPECT_EQ(three.SubMatchText(1, 3), "U");
+  EXPECT_EQ(three.GroupCount(), 3);
+  EXPECT_EQ(three.SubMatchView(1, 2), "T");
+  EXPECT_EQ(three.SubMatchView(1, 3), "U");
   EXPECT_EQ(three.SubMatchView(1, 1), "A" WEN);
 }
 
@@ -143,129 +146,37 @@ TEST(RegexObject, FailuresAndOutOfRange) {
     RegexObject regex;
     EXPECT_FALSE(regex.Create(pattern, "a(b)c")) << "pattern " << Escaped(pattern);
     EXPECT_EQ(regex.MatchCount(), 0) << Escaped(pattern);
-    EXPECT_EQ(regex.SubMatchCount(), 0) << Escaped(pattern);
-    EXPECT_EQ(regex.MatchText(1), "") << Escaped(pattern);
-    EXPECT_EQ(regex.Replace("x"), "") << Escaped(pattern);
-    EXPECT_EQ(regex.GetPattern(), pattern) << Escaped(pattern);
+    EXPECT_EQ(regex.GroupCount(), 0) << Escaped(pattern);
+    EXPECT_EQ(regex.SubMatchView(1, 1), "") << Escaped(pattern);
   }
 
   RegexObject fresh;
-  EXPECT_EQ(fresh.GetPattern(), "");
   EXPECT_EQ(fresh.MatchCount(), 0);
-  EXPECT_EQ(fresh.SubMatchCount(), 0);
-  EXPECT_EQ(fresh.MatchText(1), "");
-  EXPECT_EQ(fresh.SubMatchText(1, 1), "");
-  EXPECT_EQ(fresh.Replace("x"), "");
-  long position = 0;
-  EXPECT_EQ(fresh.MatchText(1, &position), "");
-  EXPECT_EQ(position, -2);
+  EXPECT_EQ(fresh.GroupCount(), 0);
+  EXPECT_EQ(fresh.SubMatchView(1, 1), "");
 
   RegexObject none;
   EXPECT_TRUE(none.Create("z(z)", "abc"));
   EXPECT_EQ(none.MatchCount(), 0);
-  EXPECT_EQ(none.SubMatchCount(), 0);
+  EXPECT_EQ(none.GroupCount(), 1) << "the pattern's groups, whatever it matched";
+  EXPECT_EQ(none.SubMatchView(1, 1), "");
 
   RegexObject one;
   ASSERT_TRUE(one.Create("(b)", "abc"));
+  ASSERT_EQ(one.SubMatchView(1, 1), "b");
   struct Read {
     int match, group;
   };
   for (const Read& read :
-       {Read{1, 3}, Read{1, 0}, Read{0, 1}, Read{2, 1}, Read{-1, 1}, Read{1, -1}}) {
-    position = 0;
-    EXPECT_EQ(one.SubMatchText(read.match, read.group, &position), "")
-        << "SubMatchText(" << read.match << ", " << read.group << ")";
-    EXPECT_EQ(position, -2) << "SubMatchText(" << read.match << ", " << read.group << ")";
-    EXPECT_EQ(one.SubMatchView(read.match, read.group), "");
+       {Read{1, 2}, Read{1, 0}, Read{0, 1}, Read{2, 1}, Read{-1, 1}, Read{1, -1}}) {
+    EXPECT_EQ(one.SubMatchView(read.match, read.group), "")
+        << "SubMatchView(" << read.match << ", " << read.group << ")";
   }
-  EXPECT_EQ(one.MatchText(0), "");
-  EXPECT_EQ(one.MatchText(2), "");
 
   RegexObject unset;
   ASSERT_TRUE(unset.Create("(x)?b", "b"));
-  EXPECT_EQ(unset.SubMatchCount(), 1);
-  EXPECT_EQ(unset.SubMatchText(1, 1), "");
-}
-
-TEST(RegexObject, GetPatternAfterQuoteMarker) {
-  RegexObject regex;
-  ASSERT_TRUE(regex.Create(QUOTE_MARKER "(.*?)" QUOTE_MARKER, "\"a\"",
-                           {.multiline = false, .quoteMarker = true}));
-  EXPECT_EQ(regex.GetPattern(), "\"(.*?)\"");
-  ASSERT_TRUE(regex.Create(QUOTE_MARKER "(.*?)" QUOTE_MARKER, "\"a\""));
-  EXPECT_EQ(regex.GetPattern(), QUOTE_MARKER "(.*?)" QUOTE_MARKER);
-}
-
-TEST(RegexObject, Positions) {
-  struct Row {
-    const char* name;
-    std::string pattern, subject;
-    bool caseSensitive;
-    int match, group;  // group 0: MatchText
-    std::string text;
-    long position;
-  };
-  const Row rows[] = {
-      {"match after a letter", "ab", "xAbAb", false, 1, 0, "Ab", 1},
-      {"second match", "ab", "xAbAb", false, 2, 0, "Ab", 3},
-      {"after a two-byte character", "b", ZHONG "b", false, 1, 0, "b", 2},
-      {"group is sought from the match's index", "a(b)", "xAbAb", false, 1, 1, "b", 2},
-      {"the search can find an earlier copy", "a", ZHONG "aa", false, 2, 0, "a", 2},
-      {"case counts in the search when it counts in the match", "A", "aA", true, 1, 0, "A", 1},
-      {"match at the start", "x", "xyz", false, 1, 0, "x", 0},
-      {"chinese text", WEN, ZHONG "x" WEN, false, 1, 0, WEN, 3},
-  };
-  for (const Row& row : rows) {
-    RegexObject regex;
-    ASSERT_TRUE(regex.Create(row.pattern, row.subject, {.caseSensitive = row.caseSensitive}))
-        << row.name;
-    long position = -100;
-    const Text text = row.group == 0 ? regex.MatchText(row.match, &position)
-                                     : regex.SubMatchText(row.match, row.group, &position);
-    EXPECT_EQ(text, row.text) << row.name;
-    EXPECT_EQ(position, row.position)
-        << row.name << ": pattern " << Escaped(row.pattern) << " on " << Escaped(row.subject);
-  }
-}
-
-TEST(RegexObject, Replace) {
-  struct Row {
-    const char* name;
-    std::string pattern, subject, replacement;
-    bool global;
-    std::string expected;
-  };
-  const Row rows[] = {
-      {"groups swapped", "(\\w+)\\s(\\w+)", "John Smith", "$2, $1", true, "Smith, John"},
-      {"whole match", "b", "abc", "[$&]", true, "a[b]c"},
-      {"before and after", "b", "abc", "[$`|$']", true, "a[a|c]c"},
-      {"dollar sign", "b", "abc", "$$", true, "a$c"},
-      {"dollar zero is literal", "b", "abc", "$0", true, "a$0c"},
-      {"missing group is literal", "(b)", "abc", "$2", true, "a$2c"},
-      {"one digit when two name no group", "(b)", "abc", "$10", true, "ab0c"},
-      {"two digits with a leading zero", "(b)", "abc", "$01", true, "abc"},
-      {"dollar at the end", "b", "abc", "x$", true, "ax$c"},
-      {"unknown escape stays", "b", "abc", "$x", true, "a$xc"},
-      {"every match", "\\d", "a1b2", "#", true, "a#b#"},
-      {"first match without global", "\\d", "a1b2", "#", false, "a#b2"},
-      {"no match leaves the subject", "z", "abc", "#", true, "abc"},
-      {"empty matches", "x*", "ab", "-", true, "-a-b-"},
-      {"unset group is empty", "(x)?b", "ab", "[$1]", true, "a[]"},
-      {"chinese", ZHONG "(.)", ZHONG WEN "," ZHONG "x", "$1", true, WEN ",x"},
-      {"invalid bytes kept", "a",
-       "\xFF"
-       "a\x81",
-       "b", true,
-       "\xFF"
-       "b\x81"},
-  };
-  for (const Row& row : rows) {
-    RegexObject regex;
-    ASSERT_TRUE(regex.Create(row.pattern, row.subject, {.global = row.global})) << row.name;
-    EXPECT_EQ(regex.Replace(row.replacement), row.expected)
-        << row.name << ": " << Escaped(row.pattern) << " on " << Escaped(row.subject) << " with "
-        << Escaped(row.replacement);
-  }
+  EXPECT_EQ(unset.MatchCount(), 1);
+  EXPECT_EQ(unset.SubMatchView(1, 1), "");
 }
 
 TEST(RegexObject, CopiesShareTheRunAndSurviveANewCreate) {
@@ -273,17 +184,19 @@ TEST(RegexObject, CopiesShareTheRunAndSurviveANewCreate) {
   ASSERT_TRUE(original.Create("(\\d)", "a1b2"));
   RegexObject copy(original);
   EXPECT_EQ(copy.MatchCount(), 2);
-  EXPECT_EQ(copy.SubMatchText(2, 1), "2");
+  EXPECT_EQ(copy.SubMatchView(2, 1), "2");
   ASSERT_TRUE(copy.Create("x", "x"));
   EXPECT_EQ(copy.MatchCount(), 1);
+  EXPECT_EQ(copy.GroupCount(), 0);
   EXPECT_EQ(original.MatchCount(), 2);
-  EXPECT_EQ(original.GetPattern(), "(\\d)");
+  EXPECT_EQ(original.GroupCount(), 1);
+  EXPECT_EQ(original.SubMatchView(2, 1), "2");
 
   RegexObject assigned;
   assigned = original;
   EXPECT_EQ(assigned.SubMatchView(1, 1), "1");
   RegexObject moved(std::move(assigned));
-  EXPECT_EQ(moved.MatchText(2), "2");
+  EXPECT_EQ(moved.SubMatchView(2, 1), "2");
 }
 
 TEST(RegexObject, LimitsStopHostileRunsWhateverTheLoad) {
@@ -333,10 +246,6 @@ TEST(RegexObject, GroupsOfALongMixedText) {
   std::string joined;
   for (int k = 1; k <= regex.MatchCount(); ++k) joined += regex.SubMatchView(k, 1);
   EXPECT_EQ(joined, expected);
-  long position = 0;
-  EXPECT_EQ(regex.MatchText(300, &position),
-            "<i>" + std::string(regex.SubMatchView(300, 1)) + "</i>");
-  EXPECT_EQ(subject.compare(static_cast<std::size_t>(position), 3, "<i>"), 0);
 }
 
 }  // namespace

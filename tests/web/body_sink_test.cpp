@@ -24,12 +24,12 @@ class BodySinkTest : public WebTest {};
 
 constexpr std::string_view kBefore = "earlier page|";
 
-FetchResult Fetch(bool inet, const std::string& address, bool forbidRedirect, PageBuffer& sink) {
-  if (inet) return InetFetch(address, {.forbidRedirect = forbidRedirect, .bodySink = &sink});
-  return ComFetch(address, {.forbidRedirect = forbidRedirect, .bodySink = &sink});
+FetchResult Fetch(bool inet, const std::string& address, PageBuffer& sink) {
+  if (inet) return InetFetch(address, {.bodySink = &sink});
+  return ComFetch(address, {.bodySink = &sink});
 }
 
-TEST_F(BodySinkTest, OnlyTheFinalBodyFollowsWhatTheBufferHeld) {
+TEST_F(BodySinkTest, TheBodyFollowsWhatTheBufferHeld) {
   LoopbackServer server;
   server.http().Get("/from", [](const httplib::Request&, httplib::Response& res) {
     res.status = 302;
@@ -46,20 +46,18 @@ TEST_F(BodySinkTest, OnlyTheFinalBodyFollowsWhatTheBufferHeld) {
   const std::string arrived = std::string(300 * 1000, 'b') + "end";
   const struct {
     const char* path;
-    bool forbidRedirect;
     std::string body;
   } rows[] = {
-      {"/to", false, arrived},
-      {"/from", false, arrived},  // the hop's own body is dropped
-      {"/from", true, "moved"},
-      {"/none", false, "no such page"},  // an error status still gives its page
+      {"/to", arrived},
+      {"/from", "moved"},         // a redirect's own body: it is not followed
+      {"/none", "no such page"},  // an error status still gives its page
   };
   for (const bool inet : {true, false}) {
     for (const auto& row : rows) {
       SCOPED_TRACE(std::string(inet ? "inet " : "com ") + row.path);
       PageBuffer sink;
       sink.Append(kBefore);
-      const FetchResult reply = Fetch(inet, server.url(row.path), row.forbidRedirect, sink);
+      const FetchResult reply = Fetch(inet, server.url(row.path), sink);
       EXPECT_TRUE(reply.ok());
       EXPECT_EQ(reply.body, "");
       EXPECT_TRUE(sink.view() == std::string(kBefore) + row.body) << sink.view().substr(0, 40);
@@ -80,7 +78,7 @@ TEST_F(BodySinkTest, ABrokenBodyLeavesWhatTheRoutineWouldReturn) {
     SCOPED_TRACE(inet ? "inet" : "com");
     PageBuffer sink;
     sink.Append(kBefore);
-    const FetchResult reply = Fetch(inet, server.url("/"), false, sink);
+    const FetchResult reply = Fetch(inet, server.url("/"), sink);
     EXPECT_FALSE(reply.ok());
     EXPECT_EQ(sink.view(), inet ? std::string(kBefore) + "part" : std::string(kBefore));
   }

@@ -69,7 +69,7 @@ TEST_F(ComFetchTest, StatusAndHeaders) {
             "Content-Length: 7\r\n\r\n");
 }
 
-TEST_F(ComFetchTest, RedirectsAndTheCallersRequestObject) {
+TEST_F(ComFetchTest, RedirectsAreReturnedAndARequestObjectKeepsItsCookies) {
   LoopbackServer server;
   server.http().Get("/login", [](const httplib::Request&, httplib::Response& res) {
     res.status = 302;
@@ -80,24 +80,19 @@ TEST_F(ComFetchTest, RedirectsAndTheCallersRequestObject) {
   server.http().Get("/home", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content("cookie " + req.get_header_value("Cookie"), "text/plain");
   });
-  // The object keeps the cookie of the redirect hop for the hop that follows.
-  FetchResult reply = ComFetch(server.url("/login"));
-  EXPECT_EQ(reply.body, "cookie session=42");
-  EXPECT_EQ(reply.status, 200);
-  EXPECT_EQ(ComFetch(server.url("/home")).body, "cookie ") << "a new object starts without cookies";
-
-  reply = ComFetch(server.url("/login"), {.forbidRedirect = true});
+  const FetchResult reply = ComFetch(server.url("/login"));
   EXPECT_EQ(reply.body, "moved");
   EXPECT_EQ(reply.status, 302);
   EXPECT_NE(Find(reply.headers, "Location: /home\r\n"), -1) << reply.headers;
+  EXPECT_EQ(server.requests().size(), 1u) << "the redirect was followed";
+  EXPECT_EQ(ComFetch(server.url("/home")).body, "cookie ") << "a new object starts without cookies";
 
   // One request object keeps its cookies across requests.
   HttpRequest shared;
-  ASSERT_TRUE(shared.Open("GET", server.url("/login")));
-  shared.SetFollowRedirects(false);
-  shared.Send("");
-  ASSERT_TRUE(shared.Open("GET", server.url("/home")));
-  shared.Send("");
+  ASSERT_TRUE(shared.Open(server.url("/login")));
+  EXPECT_TRUE(shared.Send());
+  ASSERT_TRUE(shared.Open(server.url("/home")));
+  EXPECT_TRUE(shared.Send());
   EXPECT_EQ(shared.TakeResponseBody(), "cookie session=42");
 }
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "text/encoding.h"
 #include "text/escaped.h"
 
 namespace quenlit {
@@ -15,28 +14,21 @@ using testing::Escaped;
 TEST(HeaderText, TextBetween) {
   struct Row {
     const char* name;
-    std::string text, left, right;
-    long start;
-    bool ignoreCase;
-    std::string expected;
+    std::string text, left, right, expected;
   };
-  const std::string quote = Utf8ToAnsi("#引号");
   const Row rows[] = {
-      {"cookie value", "a=1; b=2", "a=", ";", 1, false, "1"},
-      {"location line", "Location: /x\r\nServer: y", "Location: ", "\r\n", 1, false, "/x"},
-      {"no left marker", "abc", "x", "c", 1, false, ""},
-      {"no right marker after left", "a=1", "a=", ";", 1, false, ""},
-      {"right marker right after left", "a=;", "a=", ";", 1, false, ""},
-      {"right marker only before left", "; a=1", "a=", ";", 1, false, ""},
-      {"start skips first occurrence", "a=1; a=2;", "a=", ";", 3, false, "2"},
-      {"start below one counts as one", "a=1;", "a=", ";", -4, false, "1"},
-      {"case counts", "LOCATION: /x\r\n", "Location: ", "\r\n", 1, false, ""},
-      {"ignore case", "LOCATION: /x\r\n", "Location: ", "\r\n", 1, true, "/x"},
-      {"quote marker means a double quote", "[\"one\",\"two\"]", quote, quote, 1, false, "one"},
-      {"marker not found in a trail byte", "\x81;x;y;", ";", ";", 1, false, "y"},
+      {"cookie value", "a=1; b=2", "a=", ";", "1"},
+      {"location line", "Location: /x\r\nServer: y", "Location: ", "\r\n", "/x"},
+      {"first occurrence", "a=1; a=2;", "a=", ";", "1"},
+      {"no left marker", "abc", "x", "c", ""},
+      {"no right marker after left", "a=1", "a=", ";", ""},
+      {"right marker right after left", "a=;", "a=", ";", ""},
+      {"right marker only before left", "; a=1", "a=", ";", ""},
+      {"case counts", "LOCATION: /x\r\n", "Location: ", "\r\n", ""},
+      {"marker not found in a trail byte", "\x81;x;y;", ";", ";", "y"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(TextBetween(row.text, row.left, row.right, row.start, row.ignoreCase), row.expected)
+    EXPECT_EQ(TextBetween(row.text, row.left, row.right), row.expected)
         << row.name << ": " << Escaped(row.text);
   }
 }

@@ -76,7 +76,7 @@ TEST_F(InetFetchTest, ProcessJarKeepsCookiesAcrossRequests) {
   EXPECT_EQ(InetFetch(base + "/jar/2").body, "jar=1");
 }
 
-TEST_F(InetFetchTest, RedirectFollowedOrForbidden) {
+TEST_F(InetFetchTest, ARedirectIsReturnedNotFollowed) {
   LoopbackServer server;
   server.http().Get("/from", [](const httplib::Request&, httplib::Response& res) {
     res.status = 302;
@@ -86,18 +86,13 @@ TEST_F(InetFetchTest, RedirectFollowedOrForbidden) {
   server.http().Get("/to", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("arrived", "text/plain");
   });
-  FetchResult reply = InetFetch(server.url("/from"));
-  EXPECT_EQ(reply.body, "arrived");
-  EXPECT_EQ(reply.status, 200);
-  const Text& headers = reply.headers;
-  EXPECT_EQ(headers.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << headers;
-  EXPECT_EQ(Find(headers, "Location"), -1) << "only the final response's headers";
-
-  reply = InetFetch(server.url("/from"), {.forbidRedirect = true});
+  const FetchResult reply = InetFetch(server.url("/from"));
+  EXPECT_TRUE(reply.ok());
   EXPECT_EQ(reply.body, "moved");
   EXPECT_EQ(reply.status, 302);
-  EXPECT_EQ(headers.rfind("HTTP/1.1 302 Found\r\n", 0), 0u) << headers;
-  EXPECT_EQ(TextBetween(headers, "Location: ", "\r\n"), "/to");
+  EXPECT_EQ(reply.headers.rfind("HTTP/1.1 302 Found\r\n", 0), 0u) << reply.headers;
+  EXPECT_EQ(TextBetween(reply.headers, "Location: ", "\r\n"), "/to");
+  EXPECT_EQ(server.requests().size(), 1u) << "the redirect was followed";
 }
 
 TEST_F(InetFetchTest, HeaderBlockOf5000BytesGivesSpaces) {

@@ -126,7 +126,8 @@ TEST_F(TransferTest, DeadlineEndsADrippingTransfer) {
   EXPECT_EQ(runs[2].first.errorText, Utf8ToAnsi("712 服务器未响应!"));
 }
 
-// Each routine follows redirects, but never from HTTPS down to plain HTTP.
+// WinHttpFetch follows redirects, but never from HTTPS down to plain HTTP;
+// the page routines return the redirect itself and ask nothing more.
 TEST_F(TransferTest, RedirectsNeverLeaveHttpsForHttp) {
   LoopbackServer plain;
   LoopbackServer secure(LoopbackServer::kHttps);
@@ -144,10 +145,11 @@ TEST_F(TransferTest, RedirectsNeverLeaveHttpsForHttp) {
   const struct {
     const char* name;
     std::function<FetchResult(const std::string&)> fetch;
+    bool follows;
   } routines[] = {
-      {"InetFetch", [](const std::string& a) { return InetFetch(a); }},
-      {"ComFetch", [](const std::string& a) { return ComFetch(a); }},
-      {"WinHttpFetch", [](const std::string& a) { return WinHttpFetch(a); }},
+      {"InetFetch", [](const std::string& a) { return InetFetch(a); }, false},
+      {"ComFetch", [](const std::string& a) { return ComFetch(a); }, false},
+      {"WinHttpFetch", [](const std::string& a) { return WinHttpFetch(a); }, true},
   };
   const struct {
     std::string address;
@@ -161,9 +163,14 @@ TEST_F(TransferTest, RedirectsNeverLeaveHttpsForHttp) {
   for (const auto& routine : routines) {
     for (const auto& row : rows) {
       const std::size_t plainTargets = plain.requests().size();
+      const std::size_t asked = plainTargets + secure.requests().size();
       const FetchResult reply = routine.fetch(row.address);
       const std::string name = routine.name + (" " + row.address);
-      if (row.followed) {
+      if (!routine.follows) {
+        EXPECT_TRUE(reply.ok()) << name;
+        EXPECT_EQ(reply.status, 302) << name;
+        EXPECT_EQ(plain.requests().size() + secure.requests().size(), asked + 1) << name;
+      } else if (row.followed) {
         EXPECT_TRUE(reply.ok()) << name;
         EXPECT_EQ(reply.body, "arrived") << name;
         EXPECT_EQ(reply.status, 200) << name;
@@ -176,9 +183,9 @@ TEST_F(TransferTest, RedirectsNeverLeaveHttpsForHttp) {
   }
 }
 
-// A caller's cookies and those a redirect hop sets go out in one Cookie
-// line, and only to the site asked.
-TEST_F(TransferTest, HopCookiesJoinTheCallersCookieLine) {
+// A caller's cookies go out in one Cookie line, and a redirect leads
+// them nowhere.
+TEST_F(TransferTest, TheCallersCookieLineGoesToTheSiteAskedOnly) {
   RawServer elsewhere(RawServer::Replying(RawServer::Response("200 OK", "", "elsewhere")));
   RawServer site([&](RawConnection& c) {
     while (auto request = c.ReadRequest()) {
@@ -207,17 +214,13 @@ TEST_F(TransferTest, HopCookiesJoinTheCallersCookieLine) {
   };
   for (const auto& routine : routines) {
     const std::size_t before = site.requests().size();
-    EXPECT_EQ(routine.fetch(site.url("/hop")).body, "end") << routine.name;
+    EXPECT_EQ(routine.fetch(site.url("/hop")).status, 302) << routine.name;
     const std::vector<test::RawRequest> seen = site.requests();
-    ASSERT_EQ(seen.size(), before + 2) << routine.name;
+    ASSERT_EQ(seen.size(), before + 1) << routine.name;
     EXPECT_EQ(cookieLines(seen[before]), std::vector<std::string>{"Cookie: a=1"}) << routine.name;
-    EXPECT_EQ(cookieLines(seen[before + 1]), std::vector<std::string>{"Cookie: hop=1; a=1"})
-        << routine.name;
 
-    const std::size_t away = elsewhere.requests().size();
-    EXPECT_EQ(routine.fetch(site.url("/away")).body, "elsewhere") << routine.name;
-    ASSERT_EQ(elsewhere.requests().size(), away + 1) << routine.name;
-    EXPECT_TRUE(cookieLines(elsewhere.requests()[away]).empty()) << routine.name;
+    EXPECT_EQ(routine.fetch(site.url("/away")).status, 302) << routine.name;
+    EXPECT_TRUE(elsewhere.requests().empty()) << routine.name;
   }
 }
 
@@ -276,9 +279,6 @@ TEST_F(TransferTest, BrokenServers) {
       {"endless header lines",
        WritingForever("HTTP/1.1 200 OK\r\n", "X-Again: and again and again\r\n"),
        "712 服务器未响应!", FetchFailure::kIncomplete},
-      {"redirect loop",
-       RawServer::Replying(RawServer::Response("302 Found", "Location: /loop\r\n", "")),
-       "712 服务器未响应!", FetchFailure::kTooManyRedirects},
       {"reset before the answer",
        [](RawConnection& c) {
          if (c.ReadRequest()) c.Reset();
@@ -305,6 +305,23 @@ TEST_F(TransferTest, BrokenServers) {
 
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(20)) << broken.name;
   }
+}
+
+// A redirect loop ends WinHttpFetch with its failure; the page routines
+// return the first redirect and ask nothing more.
+TEST_F(TransferTest, ARedirectLoop) {
+  RawServer server(
+      RawServer::Replying(RawServer::Response("302 Found", "Location: /loop\r\n", "")));
+  const FetchResult win = WinHttpFetch(server.url("/loop"), {.deadline = std::chrono::seconds(5)});
+  EXPECT_EQ(win.errorText, Utf8ToAnsi("712 服务器未响应!"));
+  EXPECT_EQ(win.failure, FetchFailure::kTooManyRedirects);
+
+  const std::size_t asked = server.requests().size();
+  for (const FetchResult& page : {InetFetch(server.url("/loop")), ComFetch(server.url("/loop"))}) {
+    EXPECT_TRUE(page.ok());
+    EXPECT_EQ(page.status, 302);
+  }
+  EXPECT_EQ(server.requests().size(), asked + 2);
 }
 
 }  // namespace
