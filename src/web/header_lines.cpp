@@ -33,8 +33,7 @@ bool HasHeaderLine(const std::vector<std::string>& lines, std::string_view name)
   });
 }
 
-bool BuildHeaderList(const std::vector<std::string>& lines, bool hasBody, bool suppressDefaults,
-                     CurlSlist& list) {
+bool BuildHeaderList(const std::vector<std::string>& lines, CurlSlist& list) {
   for (const std::string& line : lines) {
     const std::string_view name = HeaderLineName(line);
     if (name.empty() || line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
@@ -44,9 +43,7 @@ bool BuildHeaderList(const std::vector<std::string>& lines, bool hasBody, bool s
     const bool emptyValue = TrimBlanks(std::string_view(line).substr(line.find(':') + 1)).empty();
     if (!list.Append(emptyValue ? std::string(name) + ";" : line)) return false;
   }
-  if (!suppressDefaults) return true;
-  for (std::string_view name : {"Accept", "Expect", "Content-Type"}) {
-    if (name == "Content-Type" && !hasBody) continue;
+  for (std::string_view name : {"Accept", "Expect"}) {
     if (!HasHeaderLine(lines, name) && !list.Append(std::string(name) + ":")) return false;
   }
   return true;

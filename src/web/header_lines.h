@@ -20,10 +20,9 @@ bool HasHeaderLine(const std::vector<std::string>& lines, std::string_view name)
 
 // Appends `lines` to `list` so that libcurl sends them as they are, in order:
 // a line with an empty value still goes out, and lines without a name or with
-// a line break or zero byte inside are left out. With `suppressDefaults`,
-// libcurl's own Accept and Expect lines (and Content-Type when `hasBody`) are
-// switched off unless `lines` has them. False when out of memory.
-bool BuildHeaderList(const std::vector<std::string>& lines, bool hasBody, bool suppressDefaults,
-                     CurlSlist& list);
+// a line break or zero byte inside are left out, and libcurl's own Accept and
+// Expect lines are switched off unless `lines` has them. False when out of
+// memory.
+bool BuildHeaderList(const std::vector<std::string>& lines, CurlSlist& list);
 
 }  // namespace quenlit

@@ -156,21 +156,6 @@ CURLcode TrustExtraCa(CURL*, void* sslContext, void* caFile) {
   return CURLE_OK;
 }
 
-void SetMethodAndBody(CURL* h, const TransferRequest& r) {
-  curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
-  if (r.method == "HEAD") {
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-  } else if (r.body) {
-    // Never a null pointer: libcurl would read the body from its read callback.
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, r.body->empty() ? "" : r.body->data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
-    if (r.method != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-  } else if (r.method != "GET") {
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, r.method.c_str());
-  }
-}
-
 void Configure(CURL* h, const TransferRequest& r, const ProxyChoice& proxy,
                const std::string& caFile) {
   curl_easy_setopt(h, CURLOPT_URL, r.url.c_str());
@@ -209,13 +194,12 @@ void Configure(CURL* h, const TransferRequest& r, const ProxyChoice& proxy,
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, caFile.empty() ? nullptr : &TrustExtraCa);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &caFile);
-  SetMethodAndBody(h, r);
+  curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
 }
 
 // Drops every pointer into this call's data, so that a reused handle holds none.
 void Unconfigure(CURL* h) {
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
-  curl_easy_setopt(h, CURLOPT_PROXYHEADER, nullptr);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, nullptr);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, nullptr);
@@ -223,7 +207,6 @@ void Unconfigure(CURL* h) {
   curl_easy_setopt(h, CURLOPT_PREREQDATA, nullptr);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, nullptr);
   curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, nullptr);
-  curl_easy_setopt(h, CURLOPT_POSTFIELDS, nullptr);
   curl_easy_setopt(h, CURLOPT_COOKIE, nullptr);
   curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
 }
@@ -282,11 +265,7 @@ TransferResult PerformOnce(CURL* easy, const TransferRequest& request, bool take
                            bool& tookWarm) {
   TransferResult result;
   CurlSlist headers;
-  CurlSlist proxyHeaders;
-  if (!easy || !BuildHeaderList(request.headers, request.body.has_value(), true, headers) ||
-      !BuildHeaderList(request.proxyHeaders, false, false, proxyHeaders)) {
-    return result;
-  }
+  if (!easy || !BuildHeaderList(request.headers, headers)) return result;
   const std::string caFile = ExtraCaFile();
   const ProxyChoice proxy = ChooseProxy(request.url);
   result.viaProxy = !proxy.proxy.empty();
@@ -294,7 +273,6 @@ TransferResult PerformOnce(CURL* easy, const TransferRequest& request, bool take
   Progress progress;
   Configure(easy, request, proxy, caFile);
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(easy, CURLOPT_PROXYHEADER, proxyHeaders.get());
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Receiver::OnHeader);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &receiver);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Receiver::OnBody);
@@ -339,11 +317,6 @@ Text StatusText(std::string_view headerBlock) {
   const std::string_view line = headerBlock.substr(0, headerBlock.find("\r\n"));
   const std::size_t space = line.find(' ');
   return space == std::string_view::npos ? Text() : Text(line.substr(space + 1));
-}
-
-std::optional<std::string_view> BodyFor(std::string_view method, std::string_view bytes) {
-  if (method == "HEAD" || (method == "GET" && bytes.empty())) return std::nullopt;
-  return bytes;
 }
 
 }  // namespace quenlit

@@ -35,12 +35,9 @@ enum class CookieStore {
 
 struct TransferRequest {
   std::string url;                       // wire form (see WireAddress)
-  std::string method = "GET";            // request method name
-  std::optional<std::string_view> body;  // sent with Content-Length when set
   // "Name: value" lines, sent in this order; a line with an empty value is
   // sent as "Name:". libcurl adds only Host, Content-Length and the user agent.
   std::vector<std::string> headers;
-  std::vector<std::string> proxyHeaders;  // sent to the proxy only, never to the server
   std::string userAgent;                  // sent unless `headers` has one; empty: none
   bool followRedirects = true;
   // Sent in libcurl's own Cookie line, after the jar's cookies, for as long
@@ -94,8 +91,5 @@ Text StatusText(std::string_view headerBlock);
 // of `out` from `result`; leaves them as they are when it completed.
 void SetTransferFailure(FetchResult& out, const TransferResult& result);
 
-// The body to send for `method` when a caller hands over `bytes`: none for
-// HEAD, and none for an empty GET.
-std::optional<std::string_view> BodyFor(std::string_view method, std::string_view bytes);
 
 }  // namespace quenlit
