@@ -34,11 +34,11 @@ enum class CookieStore {
 };
 
 struct TransferRequest {
-  std::string url;                       // wire form (see WireAddress)
+  std::string url;  // wire form (see WireAddress)
   // "Name: value" lines, sent in this order; a line with an empty value is
   // sent as "Name:". libcurl adds only Host, Content-Length and the user agent.
   std::vector<std::string> headers;
-  std::string userAgent;                  // sent unless `headers` has one; empty: none
+  std::string userAgent;  // sent unless `headers` has one; empty: none
   bool followRedirects = true;
   // Sent in libcurl's own Cookie line, after the jar's cookies, for as long
   // as redirects stay with the first scheme, host and port; empty: none.
@@ -90,6 +90,5 @@ Text StatusText(std::string_view headerBlock);
 // Sets the failure, its reason and the error number and text (libcurl's)
 // of `out` from `result`; leaves them as they are when it completed.
 void SetTransferFailure(FetchResult& out, const TransferResult& result);
-
 
 }  // namespace quenlit
