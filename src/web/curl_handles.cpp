@@ -110,4 +110,11 @@ CURLSH* ConnectionPoolWithCookieJar() {
   return pool->get();
 }
 
+std::string UrlPart(CURLU* url, CURLUPart part, unsigned flags) {
+  char* raw = nullptr;
+  if (curl_url_get(url, part, &raw, flags) != CURLUE_OK) return {};
+  const CurlString owned(raw);
+  return owned ? std::string(owned.get()) : std::string();
+}
+
 }  // namespace quenlit

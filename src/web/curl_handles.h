@@ -23,6 +23,10 @@ using CurlMulti = std::unique_ptr<CURLM, CurlFree<curl_multi_cleanup>>;
 using CurlUrl = std::unique_ptr<CURLU, CurlFree<curl_url_cleanup>>;
 using CurlString = std::unique_ptr<char, CurlFree<curl_free>>;
 
+// Part `part` of the parsed `url`, as curl_url_get gives it with `flags`;
+// empty when the URL has none.
+std::string UrlPart(CURLU* url, CURLUPart part, unsigned flags = 0);
+
 // A header list that owns its nodes.
 class CurlSlist {
  public:

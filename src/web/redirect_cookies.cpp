@@ -13,15 +13,9 @@ struct Origin {
   bool operator==(const Origin&) const = default;
 };
 
-std::string Part(CURLU* url, CURLUPart part, unsigned flags = 0) {
-  char* raw = nullptr;
-  if (curl_url_get(url, part, &raw, flags) != CURLUE_OK) return {};
-  return CurlString(raw).get();
-}
-
 Origin OriginOf(CURLU* url) {
-  return {AsciiLower(Part(url, CURLUPART_SCHEME)), AsciiLower(Part(url, CURLUPART_HOST)),
-          Part(url, CURLUPART_PORT, CURLU_DEFAULT_PORT)};
+  return {AsciiLower(UrlPart(url, CURLUPART_SCHEME)), AsciiLower(UrlPart(url, CURLUPART_HOST)),
+          UrlPart(url, CURLUPART_PORT, CURLU_DEFAULT_PORT)};
 }
 
 }  // namespace

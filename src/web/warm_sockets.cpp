@@ -138,16 +138,11 @@ HostPort EffectiveHostPort(CURL* easy) {
 
 HostPort HostPortOf(const std::string& url) {
   const CurlUrl parsed(curl_url());
-  char* host = nullptr;
-  char* port = nullptr;
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-      curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) {
-    return {};
-  }
-  const CurlString ownedHost(host);
-  if (curl_url_get(parsed.get(), CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) != CURLUE_OK) return {};
-  const CurlString ownedPort(port);
-  return {AsciiLower(host), std::atol(port)};
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+  const std::string host = UrlPart(parsed.get(), CURLUPART_HOST);
+  const std::string port = UrlPart(parsed.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  if (host.empty() || port.empty()) return {};
+  return {AsciiLower(host), std::atol(port.c_str())};
 }
 
 void KeepWarmSocket(HostPort target, int fd) {

@@ -16,13 +16,6 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
   }
 }
 
-std::string GetPart(CURLU* url, CURLUPart part) {
-  char* raw = nullptr;
-  if (curl_url_get(url, part, &raw, 0) != CURLUE_OK) return {};
-  CurlString owned(raw);
-  return owned ? std::string(owned.get()) : std::string();
-}
-
 }  // namespace
 
 std::string WireAddress(std::string_view address) {
@@ -57,9 +50,9 @@ std::optional<WebAddress> ParseWebAddress(std::string_view address) {
   CurlUrl url(curl_url());
   const std::string wire = WireAddress(address);
   if (!url || curl_url_set(url.get(), CURLUPART_URL, wire.c_str(), 0) != CURLUE_OK) return {};
-  const Text scheme = AsciiLower(GetPart(url.get(), CURLUPART_SCHEME));
-  WebAddress parsed{GetPart(url.get(), CURLUPART_URL),
-                    AsciiLower(GetPart(url.get(), CURLUPART_HOST))};
+  const Text scheme = AsciiLower(UrlPart(url.get(), CURLUPART_SCHEME));
+  WebAddress parsed{UrlPart(url.get(), CURLUPART_URL),
+                    AsciiLower(UrlPart(url.get(), CURLUPART_HOST))};
   if ((scheme != "http" && scheme != "https") || parsed.host.empty() || parsed.url.empty()) {
     return {};
   }
