@@ -15,6 +15,7 @@
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -59,8 +60,13 @@ class WindowPlainTextTest : public test::WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
-    ASSERT_TRUE(dir_.isValid());
-    fifo_ = dir_.filePath("fifo").toStdString();
+    // The source's address pattern ends at the first "fr" after any byte
+    // (any letter case): a random folder name holding one cut the address.
+    do {
+      dir_ = std::make_unique<QTemporaryDir>();
+    } while (dir_->path().contains(QStringLiteral("fr"), Qt::CaseInsensitive));
+    ASSERT_TRUE(dir_->isValid());
+    fifo_ = dir_->filePath("fifo").toStdString();
     ASSERT_EQ(::mkfifo(fifo_.c_str(), 0600), 0);
     server_.http().Get("/search", [this](const httplib::Request&, httplib::Response& res) {
       // Title and address as the source's patterns take them: raw.
@@ -76,7 +82,7 @@ class WindowPlainTextTest : public test::WindowFixture {
     OpenWindow();
   }
 
-  QTemporaryDir dir_;
+  std::unique_ptr<QTemporaryDir> dir_;
   std::string fifo_;
 };
 
